@@ -1,0 +1,12 @@
+# One place for the warning and sanitizer settings of every target.
+function(tonequil_options target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  if(TONEQUIL_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  if(TONEQUIL_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                             -fno-sanitize-recover=undefined)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+endfunction()

@@ -1,0 +1,33 @@
+// The printer echo: while it is switched on (Ctrl+PrtSc), every character
+// and line end the console writes also goes to the standard printer, a file
+// or device that is opened for appending when the echo is switched on.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace console {
+
+class PrinterEcho {
+public:
+    explicit PrinterEcho(std::string device) : device_(std::move(device)) {}
+    ~PrinterEcho();
+    PrinterEcho(const PrinterEcho&) = delete;
+    PrinterEcho& operator=(const PrinterEcho&) = delete;
+
+    bool is_on() const { return fd_ >= 0; }
+
+    // Switches the echo on or off. Failing to open the printer is the
+    // run-time error "Device fault".
+    void toggle();
+
+    // Writes the bytes to the printer when the echo is on; a failing write
+    // is "Device fault".
+    void echo(std::string_view bytes);
+
+private:
+    std::string device_;
+    int fd_ = -1;
+};
+
+}  // namespace console

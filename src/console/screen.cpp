@@ -1,0 +1,49 @@
+#include "console/screen.hpp"
+
+#include "console/code_page.hpp"
+
+namespace console {
+
+std::string Screen::row_text(int row) const {
+    int last = kColumns;
+    while (last >= 1) {
+        std::uint8_t b = cell(row, last).byte;
+        if (b != ' ' && b != 0x00 && b != 0xFF) break;
+        --last;
+    }
+    std::string text;
+    for (int column = 1; column <= last; ++column) text += glyph_utf8(cell(row, column).byte);
+    return text;
+}
+
+void put_glyph(Screen& screen, std::uint8_t byte, Attribute attribute) {
+    if (screen.cursor.column == kFullColumn) line_end(screen, attribute);
+    screen.cell(screen.cursor.row, screen.cursor.column) = Cell{byte, attribute};
+    ++screen.cursor.column;
+}
+
+void line_end(Screen& screen, Attribute attribute) {
+    screen.cursor.column = 1;
+    if (screen.cursor.row >= kLastScrollingRow) {
+        scroll_rows(screen, attribute);
+        screen.cursor.row = kLastScrollingRow;
+    } else {
+        ++screen.cursor.row;
+    }
+}
+
+void scroll_rows(Screen& screen, Attribute attribute) {
+    for (int row = 1; row < kLastScrollingRow; ++row)
+        for (int column = 1; column <= kColumns; ++column)
+            screen.cell(row, column) = screen.cell(row + 1, column);
+    blank_rows(screen, kLastScrollingRow, kLastScrollingRow, attribute);
+    ++screen.scroll_count;
+}
+
+void blank_rows(Screen& screen, int first, int last, Attribute attribute) {
+    for (int row = first; row <= last; ++row)
+        for (int column = 1; column <= kColumns; ++column)
+            screen.cell(row, column) = Cell{' ', attribute};
+}
+
+}  // namespace console

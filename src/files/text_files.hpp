@@ -1,0 +1,46 @@
+// Sequential text files: files named in the current directory, either read
+// item by item from their start or extended at their end by whole lines,
+// under file numbers 1 to 255. Reading and writing go through a transfer
+// buffer; the byte 0x1A ends a file's data. Every failure is a run-time
+// error.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace files {
+
+class OpenFile;
+
+class FileTable {
+public:
+    FileTable();
+    ~FileTable();  // closes every open file
+    FileTable(const FileTable&) = delete;
+    FileTable& operator=(const FileTable&) = delete;
+
+    void open_for_reading(std::string_view name, int number);
+    // Creates a missing file empty. Writing starts at the first 0x1A within
+    // the last 128 bytes, else at the end.
+    void open_for_appending(std::string_view name, int number);
+    // Writes buffered bytes out (and makes them durable) before closing; a
+    // number that is not open is ignored. When the write fails, the file is
+    // brought back to what it held before it was opened for appending and
+    // the error is raised.
+    void close(int number);
+    void close_all();
+    bool at_end(int number);
+    std::string read_item(int number);
+    // The text's bytes exactly as they are, then CR LF.
+    void write_line(int number, std::string_view text);
+    void delete_file(std::string_view name);
+
+private:
+    OpenFile& open_file(int number);
+
+    std::array<std::unique_ptr<OpenFile>, 256> files_;
+};
+
+}  // namespace files
