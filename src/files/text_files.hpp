@@ -15,7 +15,7 @@ namespace files {
 class OpenFile;
 
 class FileTable {
-public:
+  public:
     FileTable();
     ~FileTable();  // closes every open file
     FileTable(const FileTable&) = delete;
@@ -37,8 +37,9 @@ public:
     void write_line(int number, std::string_view text);
     void delete_file(std::string_view name);
 
-private:
+  private:
     OpenFile& open_file(int number);
+    void check_free(int number) const;
 
     std::array<std::unique_ptr<OpenFile>, 256> files_;
 };

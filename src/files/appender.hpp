@@ -1,0 +1,54 @@
+// Writing whole lines at the end of a file open for appending. Writing
+// starts at the first 0x1A byte within the last 128 bytes (which the first
+// byte written replaces), or else at the end of the file. The bytes gather
+// in the transfer buffer and go out 512 at a time and when the file is
+// finished, which also makes them durable.
+//
+// An append either completes or leaves no trace: when writing fails part-way
+// (a full disk, the file-size limit, an I/O error), the file is brought back
+// to the length and the bytes it had when it was opened, so no partial
+// record stays behind, and then the error is raised.
+#pragma once
+
+#include <sys/types.h>
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "files/transfer_buffer.hpp"
+
+namespace files {
+
+class Appender {
+  public:
+    // Finds where writing starts in the file open for reading and writing
+    // on `fd`, and keeps what is there for a restore.
+    explicit Appender(int fd);
+
+    void write_line(std::string_view text);
+    // Writes the buffered bytes out and makes the file durable.
+    void finish();
+    // Brings the file back to what it held when it was opened. Safe to
+    // call more than once.
+    void restore() noexcept;
+
+  private:
+    void put(std::string_view bytes);
+    void write_out();
+    [[noreturn]] void fail(int error);
+
+    int fd_;
+    // The file as it was found: its length, and the bytes from where writing
+    // starts to its end (at most 128, a 0x1A and what follows it).
+    off_t original_length_ = 0;
+    off_t write_start_ = 0;
+    std::string overwritten_;
+    off_t write_position_ = 0;
+    std::array<char, kTransferBufferSize> buffer_{};
+    std::size_t fill_ = 0;
+    bool restored_ = false;
+};
+
+}  // namespace files

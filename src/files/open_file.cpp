@@ -1,0 +1,77 @@
+#include "files/open_file.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "console/run_error.hpp"
+#include "files/os_errors.hpp"
+
+namespace files {
+
+namespace {
+
+int open_retrying(const std::string& name, int flags) {
+    for (;;) {
+        const int fd = ::open(name.c_str(), flags, 0666);
+        if (fd >= 0 || errno != EINTR) return fd;
+    }
+}
+
+struct stat status_of(int fd, FileOperation operation) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) raise_os_error(operation, errno, {});
+    return status;
+}
+
+}  // namespace
+
+OpenFile::OpenFile(FileDescriptor fd, const struct stat& status, Access access)
+    : fd_(std::move(fd)),
+      device_(status.st_dev),
+      inode_(status.st_ino),
+      access_(std::move(access)) {}
+
+std::unique_ptr<OpenFile> OpenFile::for_reading(std::string_view name) {
+    const std::string path(name);
+    FileDescriptor fd(open_retrying(path, O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) raise_os_error(FileOperation::OpenForReading, errno, name);
+    const struct stat status = status_of(fd.get(), FileOperation::OpenForReading);
+    // A directory opens for reading but holds no text.
+    if (S_ISDIR(status.st_mode)) {
+        throw console::RunError{console::ErrorNumber::PathFileAccessError};
+    }
+    CharacterSource source(fd.get());
+    return std::unique_ptr<OpenFile>(new OpenFile(std::move(fd), status, source));
+}
+
+std::unique_ptr<OpenFile> OpenFile::for_appending(std::string_view name) {
+    const std::string path(name);
+    FileDescriptor fd(open_retrying(path, O_RDWR | O_CREAT | O_CLOEXEC));
+    if (fd.get() < 0) raise_os_error(FileOperation::OpenForAppending, errno, name);
+    const struct stat status = status_of(fd.get(), FileOperation::OpenForAppending);
+    Appender appender(fd.get());
+    return std::unique_ptr<OpenFile>(new OpenFile(std::move(fd), status, std::move(appender)));
+}
+
+OpenFile::~OpenFile() {
+    if (mode() == OpenMode::Appending && !append_completed_) appender().restore();
+}
+
+bool OpenFile::is_file(std::string_view name) const {
+    const std::string path(name);
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && status.st_dev == device_ &&
+           status.st_ino == inode_;
+}
+
+void OpenFile::close() {
+    if (mode() == OpenMode::Appending) {
+        appender().finish();
+        append_completed_ = true;
+    }
+    fd_.reset();
+}
+
+}  // namespace files

@@ -1,0 +1,118 @@
+// The file table: file numbers 1 to 255, each free or naming one open file.
+// The checks on the file number and the open mode happen here; the work on
+// the file itself is done by OpenFile and its source or appender.
+
+#include "files/text_files.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "console/run_error.hpp"
+#include "files/item_reader.hpp"
+#include "files/open_file.hpp"
+#include "files/os_errors.hpp"
+
+namespace files {
+
+using console::ErrorNumber;
+using console::RunError;
+
+namespace {
+
+constexpr int kFirstNumber = 1;
+constexpr int kLastNumber = 255;
+
+bool is_file_number(int number) {
+    return number >= kFirstNumber && number <= kLastNumber;
+}
+
+std::size_t slot(int number) {
+    return static_cast<std::size_t>(number);
+}
+
+}  // namespace
+
+FileTable::FileTable() = default;
+FileTable::~FileTable() = default;
+
+void FileTable::open_for_reading(std::string_view name, int number) {
+    check_free(number);
+    files_[slot(number)] = OpenFile::for_reading(name);
+}
+
+void FileTable::open_for_appending(std::string_view name, int number) {
+    check_free(number);
+    files_[slot(number)] = OpenFile::for_appending(name);
+}
+
+void FileTable::close(int number) {
+    if (!is_file_number(number) || !files_[slot(number)]) return;
+    // The number is free from here on, whether or not closing succeeds.
+    const std::unique_ptr<OpenFile> file = std::move(files_[slot(number)]);
+    file->close();
+}
+
+void FileTable::close_all() {
+    try {
+        for (int number = kFirstNumber; number <= kLastNumber; ++number) close(number);
+    } catch (...) {
+        // The files not yet closed are given up, unfinished appends undone.
+        for (auto& file : files_) file.reset();
+        throw;
+    }
+}
+
+bool FileTable::at_end(int number) {
+    OpenFile& file = open_file(number);
+    if (file.mode() != OpenMode::Reading) throw RunError{ErrorNumber::BadFileMode};
+    return file.source().at_end();
+}
+
+std::string FileTable::read_item(int number) {
+    OpenFile& file = open_file(number);
+    if (file.mode() != OpenMode::Reading) throw RunError{ErrorNumber::InputPastEndOfFile};
+    return read_item_from(file.source());
+}
+
+void FileTable::write_line(int number, std::string_view text) {
+    OpenFile& file = open_file(number);
+    if (file.mode() != OpenMode::Appending) throw RunError{ErrorNumber::BadFileMode};
+    try {
+        file.appender().write_line(text);
+    } catch (...) {
+        // The appender has restored the file; a failed append closes it.
+        files_[slot(number)].reset();
+        throw;
+    }
+}
+
+void FileTable::delete_file(std::string_view name) {
+    for (const auto& file : files_) {
+        if (file && file->is_file(name)) throw RunError{ErrorNumber::FileAlreadyOpen};
+    }
+    const std::string path(name);
+    // A file the user may not write is protected from deletion too, as a
+    // read-only file is.
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 &&
+        (errno == EACCES || errno == EROFS)) {
+        throw RunError{ErrorNumber::PathFileAccessError};
+    }
+    if (::unlink(path.c_str()) != 0) raise_os_error(FileOperation::Delete, errno, name);
+}
+
+OpenFile& FileTable::open_file(int number) {
+    if (!is_file_number(number) || !files_[slot(number)]) {
+        throw RunError{ErrorNumber::BadFileNameOrNumber};
+    }
+    return *files_[slot(number)];
+}
+
+void FileTable::check_free(int number) const {
+    if (!is_file_number(number)) throw RunError{ErrorNumber::BadFileNameOrNumber};
+    if (files_[slot(number)]) throw RunError{ErrorNumber::FileAlreadyOpen};
+}
+
+}  // namespace files
