@@ -49,6 +49,7 @@ public:
     // written at the cursor without the fit check, and a line end.
     void write_report(std::string_view text);
     void report_line_end();
+    void switch_off_printer_echo() { printer_.switch_off(); }
     // Waits for one key, not echoed, for "Hit any key to return to system".
     void wait_for_any_key();
 

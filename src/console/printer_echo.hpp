@@ -20,6 +20,8 @@ public:
     // Switches the echo on or off. Failing to open the printer is the
     // run-time error "Device fault".
     void toggle();
+    // The last reports of a stopping program are not echoed.
+    void switch_off();
 
     // Writes the bytes to the printer when the echo is on; a failing write
     // is "Device fault".

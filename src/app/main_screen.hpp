@@ -1,0 +1,20 @@
+// The main screen: the frame, the title banner, the headings, the menu and
+// the fixed labels, drawn on a screen that has just been cleared.
+#pragma once
+
+#include <string_view>
+
+namespace console {
+class Console;
+}
+
+namespace app {
+
+inline constexpr std::string_view kVersionText = "1.00";
+inline constexpr std::string_view kReleaseDateText = "01/04/94";
+
+// Leaves the configuration labels to the configuration display, and the
+// colour and cursor undefined for the caller.
+void draw_main_screen(console::Console& console);
+
+}  // namespace app

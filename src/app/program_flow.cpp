@@ -1,0 +1,66 @@
+#include "app/program_flow.hpp"
+
+#include <new>
+
+#include "app/fatal_error.hpp"
+#include "app/start_up.hpp"
+#include "commands/program.hpp"
+
+namespace app {
+
+using commands::Place;
+using commands::Program;
+
+namespace {
+
+void end_on_error(Program& program, bool handler_armed, const console::RunError& error) {
+    if (handler_armed) {
+        handle_fatal_error(program);
+    } else {
+        fatal_report(program, error);
+    }
+}
+
+}  // namespace
+
+int run(console::Console& console, console::CommandInterpreter& interpreter) {
+    Program program(console, interpreter);
+    // Armed by the first start-up and never disarmed; until then an error
+    // has no handler and gives the fatal report.
+    bool handler_armed = false;
+    Place place = Place::StartUp;
+    try {
+        for (;;) {
+            try {
+                switch (place) {
+                    case Place::StartUp:
+                        console.clear_screen();
+                        handler_armed = true;
+                        place = start_up(program);
+                        break;
+                    case Place::CommandPrompt:
+                        place = command_prompt(program);
+                        break;
+                    case Place::PageCommand:
+                    case Place::PageEntryCheck:
+                        place = commands::run_page(program, place);
+                        break;
+                    case Place::Exit:
+                        exit_sequence(program);
+                        return 0;
+                }
+            } catch (const console::RunError& error) {
+                end_on_error(program, handler_armed, error);
+                return 0;
+            } catch (const std::bad_alloc&) {
+                end_on_error(program, handler_armed, console::RunError{console::ErrorNumber::OutOfMemory});
+                return 0;
+            }
+        }
+    } catch (const console::StopRequested&) {
+        break_report(program);
+    }
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,17 @@
+// The program flow: the start-up sequence, the command prompt, the exit
+// sequence, and the one place where run-time errors and the stop keys end
+// the program.
+#pragma once
+
+namespace console {
+class Console;
+class CommandInterpreter;
+}  // namespace console
+
+namespace app {
+
+// Runs the program to its end and returns its exit status, which is 0 on
+// every way out.
+int run(console::Console& console, console::CommandInterpreter& interpreter);
+
+}  // namespace app

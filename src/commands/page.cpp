@@ -1,0 +1,67 @@
+// Page: takes an entry number, looks the entry up in DIALDIR.DIR, hands the
+// pager command line for VOXIMARK to the command interpreter and ends the
+// program.
+#include <cmath>
+#include <string>
+
+#include "commands/program.hpp"
+#include "commands/prompt_line.hpp"
+
+namespace commands {
+namespace {
+
+using console::Console;
+
+constexpr int kDirectoryFile = 1;
+
+// Only a whole number from 1 to the entry count names an entry. A number
+// with a fractional part would match no entry on the walk through the file
+// and page whatever was held before, so it is asked for again.
+bool names_an_entry(float number, float entry_count) {
+    return number >= 1.0F && number <= entry_count && number == std::floor(number);
+}
+
+float ask_entry_number(Console& console) {
+    blank_prompt_line(console);
+    console.set_colour(11);
+    console.position_cursor(kPromptRow, kPromptColumn);
+    return console.input_number("Entry to Page (Enter)=Abort: ");
+}
+
+}  // namespace
+
+Place run_page(Program& program, Place start) {
+    Console& console = program.console;
+    bool ask = start == Place::PageCommand;
+    for (;; ask = true) {
+        if (ask) program.entry_number = ask_entry_number(console);
+        if (program.entry_number == 0.0F) return Place::CommandPrompt;
+        if (names_an_entry(program.entry_number, program.entry_count)) break;
+    }
+
+    // The file stays open across the hand-off, until the program ends.
+    files::FileTable& files = program.files;
+    files.open_for_reading(files::kDirectoryFileName, kDirectoryFile);
+    std::string pager_number;
+    std::string delay_text;
+    for (float entry = 1.0F; entry <= program.entry_number; entry += 1.0F) {
+        for (int item = 1; item <= 3; ++item) {
+            // A file that ends early (shortened since it was counted) ends
+            // the program without a word.
+            if (files.at_end(kDirectoryFile)) return Place::Exit;
+            std::string value = files.read_item(kDirectoryFile);
+            if (entry != program.entry_number) continue;
+            if (item == 2) pager_number = std::move(value);
+            if (item == 3) delay_text = std::move(value);
+        }
+    }
+
+    const console::CommandLine line = console::CommandLine::program_with_arguments(
+        "VOXIMARK", {files::delay_digits_from_delay_text(delay_text), program.configuration.com_port,
+                     pager_number, program.configuration.own_phone_number});
+    console::hand_off(console, program.interpreter, line);
+    files.close(kDirectoryFile);
+    return Place::Exit;
+}
+
+}  // namespace commands

@@ -1,0 +1,20 @@
+// The prompt line, row 22 from column 4, shared by the commands' questions.
+#pragma once
+
+#include <string>
+
+#include "console/console.hpp"
+
+namespace commands {
+
+inline constexpr int kPromptRow = 22;
+inline constexpr int kPromptColumn = 4;
+inline constexpr int kPromptLineWidth = 74;
+
+// Blanks `width` cells from column 4 of the prompt line, then a line end.
+inline void blank_prompt_line(console::Console& console, int width = kPromptLineWidth) {
+    console.position_cursor(kPromptRow, kPromptColumn);
+    console.print_text(std::string(static_cast<std::size_t>(width), ' '), console::LineEnd::Yes);
+}
+
+}  // namespace commands
