@@ -1,0 +1,94 @@
+// The program's start: the main screen as drawn on a cleared screen, with
+// the configuration shown and an empty directory.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "support/program_run.hpp"
+
+namespace {
+
+using testing_support::ProgramRun;
+using testing_support::WorkingDirectory;
+
+const std::array<std::string, 25> kMainScreen = {
+    " ┌───────────────────────────────────────────────────────────────────────────┐",
+    " │ Tonequil Pager Dialling Directory   Version 1.00   Released 01/04/94      │",
+    " │    Keeps your pager contacts and pages them through the VOXIMARK dialler  │",
+    " ├─────────────────────────────────────────────────────────┬─────────────────┤",
+    " │  #  Person's Name      Pager Number      Delay Time     │  Functions      │",
+    " ├─────────────────────────────────────────────────────────┼─────────────────│",
+    " │                                                         │ (A)dd an Entry  │",
+    " │                                                         │ (P)age an Entry │",
+    " │                                                         │ (D)el Entries   │",
+    " │                                                         │ (H)elp Fuctions │",
+    " │                                                         │ (Q)uit Program  │",
+    " │                                                         │                 │",
+    " │                                                         │                 │",
+    " │                                                         │─────────────────│",
+    " │                                                         │  Configuration  │",
+    " │                                                         │─────────────────│",
+    " │                                                         │ Your Phone:     │",
+    " │                                                         │  555-0100       │",
+    " │                                                         │ Com Port: COM2  │",
+    " │                                                         │                 │",
+    " ├─────────────────────────────────────────────────────────┴─────────────────┤",
+    " │ Tonequil Command: q                                                       │",
+    " └───────────────────────────────────────────────────────────────────────────┘",
+    "",
+    "",
+};
+
+class MainScreenFlow : public ::testing::Test {
+protected:
+    void SetUp() override { WorkingDirectory::write_file("TONEQUIL.CFG", std::string(testing_support::kConfiguration)); }
+    ProgramRun program;
+};
+
+TEST_F(MainScreenFlow, StartsOnTheWholeMainScreenAndQuits) {
+    program.terminal.add_keys("q\r");
+    EXPECT_EQ(program.run(), 0);
+    for (int r = 1; r <= 25; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(program.row(r), kMainScreen[static_cast<std::size_t>(r - 1)]);
+    }
+    // The missing directory file was created empty.
+    EXPECT_EQ(WorkingDirectory::read_file("DIALDIR.DIR"), "");
+}
+
+TEST_F(MainScreenFlow, EveryPieceHasItsColourOnBlack) {
+    program.terminal.add_keys("Q\r");
+    program.run();
+    struct Case {
+        int row;
+        int column;
+        int colour;
+    };
+    const Case cases[] = {
+        {1, 2, 8},   {4, 60, 8},  {6, 60, 8},  {21, 78, 8}, {23, 40, 8}, {12, 2, 8},
+        {2, 4, 11},  {3, 7, 11},  {5, 5, 9},   {5, 8, 9},   {5, 27, 9},  {5, 45, 9},
+        {5, 63, 5},  {15, 63, 5}, {7, 62, 1},  {7, 63, 9},  {7, 64, 1},  {7, 65, 3},
+        {11, 63, 9}, {17, 62, 3}, {18, 63, 9}, {19, 62, 3}, {19, 72, 9}, {22, 4, 11},
+        {22, 22, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.row << "," << c.column);
+        EXPECT_EQ(program.colour_at(c.row, c.column), c.colour);
+        EXPECT_EQ(console::background_of(program.screen().cell(c.row, c.column).attribute), 0);
+    }
+    EXPECT_EQ(program.screen().cell(4, 2).byte, 0xC3);
+    EXPECT_EQ(program.screen().cell(6, 78).byte, 0xB3);
+    EXPECT_EQ(program.screen().cell(21, 60).byte, 0xC1);
+}
+
+TEST_F(MainScreenFlow, QuitRunsTheExitSequence) {
+    program.terminal.add_keys("Q\r");
+    EXPECT_EQ(program.run(), 0);
+    EXPECT_EQ(program.console.attribute(), console::make_attribute(7, 0));
+    EXPECT_EQ(program.screen().cursor, (console::Position{23, 1}));
+    EXPECT_EQ(program.terminal.finishes, 1);
+    EXPECT_TRUE(program.interpreter.lines.empty());
+}
+
+}  // namespace

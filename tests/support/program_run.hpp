@@ -1,0 +1,40 @@
+// Runs the whole program against the scripted terminal and a recording
+// command interpreter in a temporary working directory.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "console/console.hpp"
+#include "support/recording_interpreter.hpp"
+#include "support/scripted_terminal.hpp"
+#include "support/working_directory.hpp"
+
+namespace testing_support {
+
+inline constexpr std::string_view kConfiguration = "555-0100\r\nCOM2\r\n";
+
+// One directory line as the program writes it.
+std::string record(std::string_view name, std::string_view pager, std::string_view delay);
+
+class ProgramRun {
+public:
+    ProgramRun();
+
+    // Runs the program until it ends and returns its exit status.
+    int run();
+
+    const console::Screen& screen() const { return terminal.final_screen; }
+    std::string row(int r) const { return screen().row_text(r); }
+    // The colour number of a cell's foreground.
+    int colour_at(int r, int c) const { return console::foreground_of(screen().cell(r, c).attribute); }
+
+    WorkingDirectory directory;
+    ScriptedTerminal terminal;
+    RecordingInterpreter interpreter;
+    std::string printer_path;
+    console::PrinterEcho printer;
+    console::Console console;
+};
+
+}  // namespace testing_support
