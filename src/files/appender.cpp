@@ -86,9 +86,9 @@ void Appender::finish() {
 }
 
 void Appender::restore() noexcept {
-    if (restored_) return;
-    restored_ = true;
     fill_ = 0;
+    if (!written_ || restored_) return;
+    restored_ = true;
     // The results are not acted on: the failure being reported is the one
     // that made the append fail. Cutting first frees what was added, so
     // putting back the overwritten bytes (all within the old length) needs
@@ -113,6 +113,7 @@ void Appender::put(std::string_view bytes) {
 
 void Appender::write_out() {
     if (fill_ == 0) return;
+    written_ = true;
     if (const int error = write_all(fd_, buffer_.data(), fill_, write_position_); error != 0) {
         fail(error);
     }

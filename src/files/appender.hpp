@@ -48,6 +48,7 @@ class Appender {
     off_t write_position_ = 0;
     std::array<char, kTransferBufferSize> buffer_{};
     std::size_t fill_ = 0;
+    bool written_ = false;  // some bytes may have reached the file
     bool restored_ = false;
 };
 

@@ -40,7 +40,7 @@ void finish_separator(CharacterSource& source) {
     }
 }
 
-// Collects the item's bytes from `byte` on. A quoted item keeps its opening
+// Collects the item's bytes from `first` on. A quoted item keeps its opening
 // quote, so that the value rule sees it.
 ItemEnd collect(CharacterSource& source, std::uint8_t first, std::string& collected) {
     const bool quoted = first == kQuote;

@@ -17,7 +17,10 @@ class OpenFile;
 class FileTable {
   public:
     FileTable();
-    ~FileTable();  // closes every open file
+    // Closes every open file. An append that was never closed did not
+    // complete: its file is brought back to what it held before it was
+    // opened, so that no partial record stays behind.
+    ~FileTable();
     FileTable(const FileTable&) = delete;
     FileTable& operator=(const FileTable&) = delete;
 
@@ -30,11 +33,16 @@ class FileTable {
     // brought back to what it held before it was opened for appending and
     // the error is raised.
     void close(int number);
+    // Closes every open file; should one fail, the others are given up as
+    // by the destructor and the error is raised.
     void close_all();
     bool at_end(int number);
     std::string read_item(int number);
-    // The text's bytes exactly as they are, then CR LF.
+    // The text's bytes exactly as they are, then CR LF. When the bytes
+    // cannot be written, the file is brought back as for close, closed, and
+    // the error is raised.
     void write_line(int number, std::string_view text);
+    // A file that is open, or that the user may not write, is not deleted.
     void delete_file(std::string_view name);
 
   private:
