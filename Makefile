@@ -1,0 +1,52 @@
+# Two commands on a fresh machine:
+#   make demo    builds the program and starts it on a ready demo directory
+#   make check   installs what the tests need, builds everything and runs
+#                every test, also under AddressSanitizer and UBSan
+
+BUILD ?= build
+SANITIZE_BUILD ?= build-sanitize
+JOBS ?= $(shell nproc)
+SOURCES = $(shell git ls-files '*.cpp' '*.hpp' 2>/dev/null)
+
+.PHONY: all build demo demo-reset check test test-sanitized format format-check bench clean
+
+all: build
+
+build:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j$(JOBS)
+
+demo: build
+	scripts/run-demo $(BUILD)
+
+demo-reset:
+	rm -rf demo-run
+
+check:
+	scripts/install-test-deps
+	$(MAKE) format-check
+	$(MAKE) test
+	$(MAKE) test-sanitized
+
+test:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONEQUIL_WERROR=ON
+	cmake --build $(BUILD) -j$(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+
+test-sanitized:
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTONEQUIL_SANITIZE=ON \
+	      -DTONEQUIL_WERROR=ON -DTONEQUIL_BENCH=OFF
+	cmake --build $(SANITIZE_BUILD) -j$(JOBS)
+	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j$(JOBS)
+
+format:
+	clang-format -i $(SOURCES)
+
+format-check:
+	clang-format --dry-run --Werror $(SOURCES)
+
+bench: build
+	$(BUILD)/bin/screen_bytes_bench
+
+clean:
+	rm -rf $(BUILD) $(SANITIZE_BUILD)

@@ -1,0 +1,188 @@
+// Add: the questions on the prompt line, the record appended to
+// DIALDIR.DIR, the entry count and the new row.
+#include <sys/resource.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+
+#include "support/program_run.hpp"
+#include "support/unprivileged_child.hpp"
+
+namespace {
+
+using testing_support::ProgramRun;
+using testing_support::record;
+using testing_support::WorkingDirectory;
+
+// The prompt line as it stands between the frame's borders.
+std::string prompt_row(const std::string& text) {
+    return " \u2502 " + text + std::string(74 - text.size(), ' ') + "\u2502";
+}
+
+class AddFlow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WorkingDirectory::write_file("TONEQUIL.CFG", std::string(testing_support::kConfiguration));
+    }
+    ProgramRun program;
+};
+
+TEST_F(AddFlow, AppendsTheRecordAndShowsTheNewRow) {
+    WorkingDirectory::write_file("DIALDIR.DIR", record("Ann", "555-0134", "Default"));
+    program.terminal.add_keys("A\rBob Carter\r555-0178\r4\rq\r");
+    EXPECT_EQ(program.run(), 0);
+    EXPECT_EQ(WorkingDirectory::read_file("DIALDIR.DIR"),
+              record("Ann", "555-0134", "Default") + record("Bob Carter", "555-0178", "Four"));
+    EXPECT_THAT(program.row(8),
+                testing::StartsWith(" \u2502  2  Bob Carter         555-0178          Four           \u2502"));
+    EXPECT_EQ(program.colour_at(8, 5), 15);
+    for (int column : {8, 27, 45}) EXPECT_EQ(program.colour_at(8, column), 13);
+}
+
+TEST_F(AddFlow, TheDelayTypedBecomesTheStoredDelayText) {
+    struct Case {
+        const char* typed;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"4", "Four"},  {"5", "Five"},  {"6", "Default"}, {"7", "Seven"}, {"8", "Eight"},
+        {"9", "Nine"},  {"10", "Ten"},  {"", "Default"},  {"04", "04"},   {"four", "four"},
+        {"3", "3"},     {"11", "11"},   {"  7  ", "Seven"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ProgramRun run;
+        WorkingDirectory::write_file("TONEQUIL.CFG", std::string(testing_support::kConfiguration));
+        run.terminal.add_keys(std::string("a\rAnn\r555\r") + c.typed + "\rq\r");
+        run.run();
+        EXPECT_EQ(WorkingDirectory::read_file("DIALDIR.DIR"), record("Ann", "555", c.stored));
+        EXPECT_THAT(run.row(7), testing::HasSubstr(c.stored));
+    }
+}
+
+TEST_F(AddFlow, EnterAloneAtTheNameOrPagerQuestionAbandons) {
+    for (const char* typed : {"a\r\r", "a\rAnn\r\r"}) {
+        SCOPED_TRACE(typed);
+        ProgramRun run;
+        WorkingDirectory::write_file("TONEQUIL.CFG", std::string(testing_support::kConfiguration));
+        run.terminal.add_keys(std::string(typed) + "a\rZoe\r1\r\rq\r");
+        run.run();
+        // Nothing was appended or counted: the next entry is still number 1.
+        EXPECT_EQ(WorkingDirectory::read_file("DIALDIR.DIR"), record("Zoe", "1", "Default"));
+        EXPECT_THAT(run.row(7), testing::StartsWith(" \u2502  1  Zoe"));
+    }
+}
+
+TEST_F(AddFlow, EachQuestionBlanksItsOwnWidthOfThePromptLine) {
+    const std::string name(40, 'n');
+    const std::string pager(20, 'p');
+    program.terminal.before_key = [&](std::size_t read) {
+        const std::string shown = program.terminal.last_shown.row_text(22);
+        if (read == 2) {
+            EXPECT_EQ(shown, prompt_row("Enter Person's Name (Enter)=Abort:"));
+        }
+        // 63 blanks cover the name question and the first 28 bytes typed.
+        if (read == 2 + name.size() + 1) {
+            EXPECT_EQ(shown, " \u2502 Enter Pager Number (Enter)=Abort: " + std::string(29, ' ') +
+                                 std::string(12, 'n'));
+        }
+        // 45 blanks cover the pager question and its first 11 bytes.
+        if (read == 2 + name.size() + 1 + pager.size() + 1) {
+            EXPECT_EQ(shown, " \u2502 Delay Time 4-10 (Enter)=Default: " + std::string(12, ' ') +
+                                 std::string(9, 'p') + std::string(9, ' ') + std::string(12, 'n'));
+        }
+    };
+    program.terminal.add_keys("a\r" + name + "\r" + pager + "\r\rq\r");
+    program.run();
+    EXPECT_EQ(WorkingDirectory::read_file("DIALDIR.DIR"), record(name, pager, "Default"));
+}
+
+TEST_F(AddFlow, AFullDirectoryIsRefusedWithoutAQuestion) {
+    std::string thirteen;
+    for (int i = 1; i <= 13; ++i) thirteen += record("P" + std::to_string(i), "1", "Default");
+    WorkingDirectory::write_file("DIALDIR.DIR", thirteen);
+    program.terminal.before_key = [&](std::size_t read) {
+        if (read == 2) {
+            EXPECT_EQ(program.terminal.last_shown.row_text(22), prompt_row("Tonequil Command:"));
+        }
+    };
+    program.terminal.add_keys("a\rq\r");
+    program.run();
+    EXPECT_EQ(WorkingDirectory::read_file("DIALDIR.DIR"), thirteen);
+    EXPECT_THAT(program.row(19), testing::StartsWith(" \u2502  13 P13 "));
+}
+
+TEST_F(AddFlow, AFractionalCountIsNeverFullAndTheNewRowIsNotDrawn) {
+    // Seven items: the count is 2.333..., two rows are listed.
+    const std::string seven = record("A", "1", "Four") + record("B", "2", "Five") + "\"odd\"\r\n";
+    WorkingDirectory::write_file("DIALDIR.DIR", seven);
+    program.terminal.add_keys("a\rC\r3\r\rq\r");
+    program.run();
+    EXPECT_EQ(WorkingDirectory::read_file("DIALDIR.DIR"), seven + record("C", "3", "Default"));
+    EXPECT_THAT(program.row(8), testing::StartsWith(" \u2502  2  B"));
+    EXPECT_EQ(program.row(9).substr(0, 10), " \u2502      ");
+    EXPECT_EQ(program.row(10).substr(0, 10), " \u2502      ");
+}
+
+TEST_F(AddFlow, AnswersTheRecordFormatCannotHoldAreAskedForAgain) {
+    // A double quote would shift every later field; Ctrl+Z would end the
+    // file's data; a comma needs the whole answer in quotes.
+    program.terminal.add_keys("a\rBo\"b\rSmith, John\r\"Smith, John\"\r555\x1a\r555\r\rq\r");
+    program.run();
+    EXPECT_EQ(WorkingDirectory::read_file("DIALDIR.DIR"), record("Smith, John", "555", "Default"));
+    EXPECT_THAT(program.row(7), testing::StartsWith(" \u2502  1  Smith, John"));
+}
+
+TEST_F(AddFlow, TheThirteenthEntryLandsOnRow19AndTheFourteenthIsRefused) {
+    std::string twelve;
+    for (int i = 1; i <= 12; ++i) twelve += record("P" + std::to_string(i), "1", "Default");
+    WorkingDirectory::write_file("DIALDIR.DIR", twelve);
+    program.terminal.add_keys("a\rLast\r9\r10\ra\rq\r");
+    program.run();
+    EXPECT_EQ(WorkingDirectory::read_file("DIALDIR.DIR"), twelve + record("Last", "9", "Ten"));
+    EXPECT_THAT(program.row(19), testing::StartsWith(" \u2502  13 Last "));
+}
+
+TEST_F(AddFlow, AFullDiskLeavesTheDirectoryAsItWasAndEndsInTheHandler) {
+    const int status = testing_support::run_in_child([] {
+        ProgramRun run;
+        WorkingDirectory::write_file("TONEQUIL.CFG", std::string(testing_support::kConfiguration));
+        const std::string before = record("Ann", "555-0134", "Default");
+        WorkingDirectory::write_file("DIALDIR.DIR", before);
+        // A file-size limit just above the present size: the record cannot
+        // be written whole.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{40, 40};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        run.terminal.add_keys("a\rBob Carter\r555-0178\r\rq\r");
+        run.run();
+        const bool intact = WorkingDirectory::read_file("DIALDIR.DIR") == before;
+        const bool handled =
+            run.row(22).rfind(" \u2502 ERROR: Fatal Error, exiting program", 0) == 0;
+        return intact && handled ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0);
+}
+
+TEST_F(AddFlow, AReadOnlyDirectoryFileEndsInTheHandlerAtStartUp) {
+    const int status = testing_support::run_in_child([] {
+        ProgramRun run;
+        WorkingDirectory::write_file("TONEQUIL.CFG", std::string(testing_support::kConfiguration));
+        const std::string before = record("Ann", "1", "Four");
+        WorkingDirectory::write_file("DIALDIR.DIR", before);
+        std::filesystem::permissions("DIALDIR.DIR", std::filesystem::perms::owner_read);
+        run.run();
+        // The screen is blank but for the handler's message.
+        const bool blank_screen = run.row(1).empty() && run.row(4).empty();
+        const bool handled = run.row(22) == "   ERROR: Fatal Error, exiting program";
+        const bool intact = WorkingDirectory::read_file("DIALDIR.DIR") == before;
+        return blank_screen && handled && intact ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0);
+}
+
+}  // namespace
