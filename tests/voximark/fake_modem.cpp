@@ -1,0 +1,144 @@
+#include "voximark/fake_modem.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <stdexcept>
+#include <string_view>
+#include <utility>
+
+namespace voximark_test {
+
+namespace {
+
+void check(bool ok, const char* what) {
+    if (!ok) throw std::runtime_error(std::string(what) + " failed");
+}
+
+// Once the dialler has exited, what it wrote may still be on its way through the
+// pseudo-terminal; this long a quiet spell means it has all arrived.
+constexpr int drain_quiet_ms = 100;
+
+}  // namespace
+
+FakeModem::FakeModem(ModemScript script) : script_(std::move(script)) {
+    master_fd_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+    check(master_fd_ >= 0, "posix_openpt");
+    // Close-on-exec everywhere: a dialler that inherited the master would keep the
+    // "modem" plugged in after the fake had closed it.
+    check(::fcntl(master_fd_, F_SETFD, FD_CLOEXEC) == 0, "fcntl");
+    check(::grantpt(master_fd_) == 0, "grantpt");
+    check(::unlockpt(master_fd_) == 0, "unlockpt");
+    const char* name = ::ptsname(master_fd_);
+    check(name != nullptr, "ptsname");
+    slave_path_ = name;
+    slave_fd_ = ::open(slave_path_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    check(slave_fd_ >= 0, "open slave");
+    int ends[2];
+    check(::pipe2(ends, O_CLOEXEC) == 0, "pipe2");
+    stop_read_ = ends[0];
+    stop_write_ = ends[1];
+    thread_ = std::thread([this] { serve(); });
+}
+
+FakeModem::~FakeModem() {
+    finish();
+    ::close(stop_read_);
+    ::close(stop_write_);
+    ::close(slave_fd_);
+    close_master();
+}
+
+termios FakeModem::line_settings() const {
+    termios settings{};
+    ::tcgetattr(slave_fd_, &settings);
+    return settings;
+}
+
+std::string FakeModem::finish() {
+    if (thread_.joinable()) {
+        const char byte = 1;
+        [[maybe_unused]] const auto written = ::write(stop_write_, &byte, 1);
+        thread_.join();
+    }
+    return received();
+}
+
+std::string FakeModem::received() const {
+    std::lock_guard lock(mutex_);
+    return received_;
+}
+
+void FakeModem::serve() {
+    bool stopping = false;
+    while (master_fd_ >= 0) {
+        std::array<pollfd, 2> fds{{{master_fd_, POLLIN, 0}, {stop_read_, POLLIN, 0}}};
+        const int ready = ::poll(fds.data(), stopping ? 1 : 2, stopping ? drain_quiet_ms : -1);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return;  // quiet after a stop request: all is in
+        if (!stopping && fds[1].revents != 0) {
+            stopping = true;
+            continue;
+        }
+        std::array<char, 256> buffer;
+        const auto got = ::read(master_fd_, buffer.data(), buffer.size());
+        if (got <= 0) {
+            if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+            return;
+        }
+        for (char c : std::string_view(buffer.data(), static_cast<std::size_t>(got))) {
+            {
+                std::lock_guard lock(mutex_);
+                received_ += c;
+            }
+            if (c != '\r') {
+                partial_ += c;
+                continue;
+            }
+            const std::string command = std::exchange(partial_, {});
+            if (!stopping) answer(command);
+            if (master_fd_ < 0) return;
+        }
+    }
+}
+
+void FakeModem::answer(const std::string& command) {
+    if (script_.echo) write_master(command + "\r");
+    if (!script_.unplug_on.empty() && command == script_.unplug_on) {
+        close_master();
+        return;
+    }
+    std::string reply = script_.otherwise;
+    for (const auto& answer : script_.answers) {
+        if (answer.command == command) reply = answer.reply;
+    }
+    if (!reply.empty()) write_master("\r\n" + reply + "\r\n");
+}
+
+void FakeModem::write_master(const std::string& bytes) {
+    std::string_view rest = bytes;
+    while (!rest.empty() && master_fd_ >= 0) {
+        const auto written = ::write(master_fd_, rest.data(), rest.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;
+        rest.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+bool same_line_settings(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+           a.c_lflag == b.c_lflag && ::cfgetispeed(&a) == ::cfgetispeed(&b) &&
+           ::cfgetospeed(&a) == ::cfgetospeed(&b) && a.c_cc[VMIN] == b.c_cc[VMIN] &&
+           a.c_cc[VTIME] == b.c_cc[VTIME];
+}
+
+void FakeModem::close_master() {
+    if (master_fd_ >= 0) ::close(master_fd_);
+    master_fd_ = -1;
+}
+
+}  // namespace voximark_test

@@ -1,0 +1,189 @@
+// VOXIMARK as Tonequil runs it, against a fake modem on a pseudo-terminal.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+
+#include "voximark/child_process.hpp"
+#include "voximark/fake_modem.hpp"
+
+namespace voximark_test {
+namespace {
+
+const std::string reset = "ATZ\r";
+const std::string set_up = "ATE0V1Q0X4\r";
+const std::string dial_pager = "ATDT5551234;\r";
+const std::string dial_callback = "ATDT5556789#;\r";
+const std::string hang_up = "ATH0\r";
+const std::string whole_page = reset + set_up + dial_pager + dial_callback + hang_up;
+
+// Short time-outs keep the silent cases quick.
+const std::map<std::string, std::string> quick{{"VOXIMARK_TIMEOUT_MS", "300"},
+                                               {"VOXIMARK_DIAL_TIMEOUT_MS", "300"}};
+
+struct Case {
+    const char* name;
+    ModemScript modem;
+    std::string sent;  // every byte the modem gets, in order
+    int status;
+    std::string outcome;  // the start of the last report line
+    std::string pager = "5551234";
+};
+
+using Answers = std::vector<ModemScript::Answer>;
+
+const Case cases[] = {
+    {"happy", {}, whole_page, 0, "outcome: paged"},
+    {"ERROR on reset",
+     {.answers = Answers{{"ATZ", "ERROR"}}},
+     reset + hang_up,
+     8,
+     "outcome: ERROR (while resetting the modem)"},
+    {"NO DIALTONE",
+     {.answers = Answers{{"ATDT5551234;", "NO DIALTONE"}}},
+     reset + set_up + dial_pager + hang_up,
+     5,
+     "outcome: NO DIALTONE (while dialling the pager)"},
+    {"BUSY",
+     {.answers = Answers{{"ATDT5551234;", "BUSY"}}},
+     reset + set_up + dial_pager + hang_up,
+     6,
+     "outcome: BUSY (while dialling the pager)"},
+    {"NO CARRIER",
+     {.answers = Answers{{"ATDT5551234;", "NO CARRIER"}}},
+     reset + set_up + dial_pager + hang_up,
+     7,
+     "outcome: NO CARRIER (while dialling the pager)"},
+    {"ERROR on dial",
+     {.answers = Answers{{"ATDT5551234;", "ERROR"}}},
+     reset + set_up + dial_pager + hang_up,
+     8,
+     "outcome: ERROR (while dialling the pager)"},
+    {"BUSY on the callback",
+     {.answers = Answers{{"ATDT5556789#;", "BUSY"}}},
+     whole_page,
+     6,
+     "outcome: BUSY (while sending the callback number)"},
+    {"NO ANSWER behind @",
+     {.answers = Answers{{"ATDT5551234@;", "NO ANSWER"}}},
+     reset + set_up + "ATDT5551234@;\r" + hang_up,
+     10,
+     "outcome: NO ANSWER (while dialling the pager)",
+     "5551234@"},
+    {"CONNECT from a pager line",
+     {.answers = Answers{{"ATDT5551234;", "CONNECT 9600"}}},
+     reset + set_up + dial_pager + hang_up,
+     11,
+     "outcome: unexpected reply (CONNECT 9600 while dialling the pager)"},
+    {"silent modem",
+     {.otherwise = ""},
+     "ATZ\rAT\r" + hang_up,
+     4,
+     "outcome: no answer from the modem (while resetting the modem)"},
+    {"silent on dial",
+     {.answers = Answers{{"ATDT5551234;", ""}}},
+     reset + set_up + dial_pager + hang_up,
+     4,
+     "outcome: no answer from the modem (while dialling the pager)"},
+    {"ATZ unanswered, AT answered",
+     {.answers = Answers{{"ATZ", ""}}},
+     "ATZ\rAT\r" + set_up + dial_pager + dial_callback + hang_up,
+     0,
+     "outcome: paged"},
+    {"echo on", {.echo = true}, whole_page, 0, "outcome: paged"},
+    {"echo on, NO DIAL TONE",
+     {.answers = Answers{{"ATDT5551234;", "NO DIAL TONE"}}, .echo = true},
+     reset + set_up + dial_pager + hang_up,
+     5,
+     "outcome: NO DIALTONE"},
+    {"NODIALTONE",
+     {.answers = Answers{{"ATDT5551234;", "NODIALTONE"}}},
+     reset + set_up + dial_pager + hang_up,
+     5,
+     "outcome: NO DIALTONE"},
+    {"mixed case No Carrier",
+     {.answers = Answers{{"ATDT5551234;", "No Carrier"}}},
+     reset + set_up + dial_pager + hang_up,
+     7,
+     "outcome: NO CARRIER"},
+    {"numeric reply to ATZ", {.answers = Answers{{"ATZ", "0"}}}, whole_page, 0, "outcome: paged"},
+    {"banner and RING skipped",
+     {.answers = Answers{{"ATZ", "Hayes Smartmodem 2400\r\nOK"}, {"ATDT5551234;", "RING\r\nOK"}}},
+     whole_page,
+     0,
+     "outcome: paged"},
+    {"unplugged mid-dial",
+     {.unplug_on = "ATDT5551234;"},
+     reset + set_up + dial_pager,
+     9,
+     "outcome: line lost"},
+};
+
+TEST(VoximarkScenarios, EachModemAnswerEndsAsExpected) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeModem modem(c.modem);
+        const termios before = modem.line_settings();
+        const ChildResult run = run_voximark({"0", modem.slave_path(), c.pager, "5556789"}, quick);
+        SCOPED_TRACE("report:\n" + run.out + run.err);
+        EXPECT_EQ(modem.finish(), c.sent);
+        EXPECT_EQ(run.exit_status(), c.status);
+        EXPECT_EQ(run.last_line().rfind(c.outcome, 0), 0u) << run.last_line();
+        // Hanging up is attempted on every way out, even when the line is gone.
+        EXPECT_NE(run.out.find("-> ATH0\n"), std::string::npos);
+        if (c.modem.unplug_on.empty()) {
+            EXPECT_TRUE(same_line_settings(modem.line_settings(), before));
+        }
+    }
+}
+
+TEST(VoximarkScenarios, WaitsTheDelayBetweenTheDialsAndReportsEachStep) {
+    FakeModem modem({});
+    const auto start = std::chrono::steady_clock::now();
+    const ChildResult run = run_voximark({"1", modem.slave_path(), "555-1234", "5556789"});
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+
+    EXPECT_EQ(modem.finish(), whole_page);
+    EXPECT_EQ(run.exit_status(), 0);
+    EXPECT_EQ(run.out, "device: " + modem.slave_path() +
+                           "\n"
+                           "line: 9600 bps, 8N1, RTS/CTS off, CLOCAL, HUPCL\n"
+                           "-> ATZ\n"
+                           "<- OK\n"
+                           "-> ATE0V1Q0X4\n"
+                           "<- OK\n"
+                           "-> ATDT5551234;\n"
+                           "<- OK\n"
+                           ".. waiting 1 s for the paging service\n"
+                           "-> ATDT5556789#;\n"
+                           "<- OK\n"
+                           "-> ATH0\n"
+                           "<- OK\n"
+                           "outcome: paged\n");
+    EXPECT_EQ(run.err, "");
+    // A lower bound only: sleeping cannot end early, however loaded the machine is.
+    EXPECT_GE(elapsed, std::chrono::seconds(1));
+}
+
+TEST(VoximarkScenarios, SignalDuringTheWaitHangsUpAndRestoresTheLine) {
+    for (const int signal_number : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal_number);
+        FakeModem modem({});
+        const termios before = modem.line_settings();
+        Child child({"60", modem.slave_path(), "5551234", "5556789"}, quick);
+        ASSERT_TRUE(child.read_until(".. waiting 60 s"));
+        child.send_signal(signal_number);
+        const ChildResult run = child.finish();
+        SCOPED_TRACE("report:\n" + run.out + run.err);
+
+        EXPECT_EQ(modem.finish(), reset + set_up + dial_pager + hang_up);
+        EXPECT_EQ(run.signal_number(), signal_number);
+        EXPECT_TRUE(same_line_settings(modem.line_settings(), before));
+        const std::string name = signal_number == SIGTERM ? "SIGTERM" : "SIGINT";
+        EXPECT_EQ(run.last_line(),
+                  "outcome: interrupted (by " + name + " while waiting for the paging service)");
+    }
+}
+
+}  // namespace
+}  // namespace voximark_test

@@ -1,0 +1,67 @@
+#include "settings.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "usage_error.hpp"
+
+namespace voximark {
+namespace {
+
+using Environment = std::map<std::string, std::string>;
+
+Settings read(const Environment& environment) {
+    return read_settings([&](const char* name) -> const char* {
+        const auto found = environment.find(name);
+        return found == environment.end() ? nullptr : found->second.c_str();
+    });
+}
+
+TEST(VoximarkSettings, UnsetOrEmptyMeansTheDefaults) {
+    for (const Environment& environment :
+         {Environment{}, Environment{{"VOXIMARK_DRY_RUN", ""},
+                                     {"VOXIMARK_SPEED", ""},
+                                     {"VOXIMARK_RTSCTS", ""},
+                                     {"VOXIMARK_TIMEOUT_MS", ""},
+                                     {"VOXIMARK_DIAL_TIMEOUT_MS", ""}}}) {
+        const Settings settings = read(environment);
+        EXPECT_FALSE(settings.dry_run);
+        EXPECT_EQ(settings.speed, 9600u);
+        EXPECT_FALSE(settings.rtscts);
+        EXPECT_EQ(settings.command_timeout, std::chrono::milliseconds(3000));
+        EXPECT_FALSE(settings.dial_timeout.has_value());
+    }
+}
+
+TEST(VoximarkSettings, EachVariableSetsItsValue) {
+    const Settings settings = read({{"VOXIMARK_DRY_RUN", "1"},
+                                    {"VOXIMARK_SPEED", "115200"},
+                                    {"VOXIMARK_RTSCTS", "1"},
+                                    {"VOXIMARK_TIMEOUT_MS", "250"},
+                                    {"VOXIMARK_DIAL_TIMEOUT_MS", "45000"}});
+    EXPECT_TRUE(settings.dry_run);
+    EXPECT_EQ(settings.speed, 115200u);
+    EXPECT_TRUE(settings.rtscts);
+    EXPECT_EQ(settings.command_timeout, std::chrono::milliseconds(250));
+    EXPECT_EQ(settings.dial_timeout, std::chrono::milliseconds(45000));
+    EXPECT_FALSE(read({{"VOXIMARK_DRY_RUN", "0"}}).dry_run);
+}
+
+TEST(VoximarkSettings, UnusableValuesAreRefused) {
+    const Environment cases[] = {
+        {{"VOXIMARK_SPEED", "9601"}},       {{"VOXIMARK_SPEED", "fast"}},
+        {{"VOXIMARK_SPEED", "4294976896"}}, {{"VOXIMARK_SPEED", "-9600"}},
+        {{"VOXIMARK_RTSCTS", "on"}},        {{"VOXIMARK_DRY_RUN", "true"}},
+        {{"VOXIMARK_TIMEOUT_MS", "0"}},     {{"VOXIMARK_TIMEOUT_MS", "3600001"}},
+        {{"VOXIMARK_TIMEOUT_MS", "1s"}},    {{"VOXIMARK_DIAL_TIMEOUT_MS", "-5"}},
+    };
+    for (const Environment& environment : cases) {
+        SCOPED_TRACE(environment.begin()->first + "=" + environment.begin()->second);
+        EXPECT_THROW(read(environment), UsageError);
+    }
+}
+
+}  // namespace
+}  // namespace voximark

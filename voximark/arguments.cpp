@@ -1,0 +1,125 @@
+#include "arguments.hpp"
+
+#include <cctype>
+#include <charconv>
+#include <string>
+
+#include "quoting.hpp"
+#include "usage_error.hpp"
+
+namespace voximark {
+
+namespace {
+
+constexpr std::string_view dry_run_flag = "--dry-run";
+
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+[[noreturn]] void refuse(const std::string& message) {
+    throw UsageError(message);
+}
+
+unsigned parse_delay(std::string_view text) {
+    if (text.empty()) refuse("the delay is empty; give a whole number of seconds from 0 to 255");
+    bool all_digits = true;
+    for (char c : text) all_digits = all_digits && is_digit(c);
+    unsigned value = 0;
+    const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (!all_digits || error != std::errc{} || value > max_delay_seconds) {
+        refuse("the delay " + quoted(text) + " is not a whole number of seconds from 0 to 255");
+    }
+    return value;
+}
+
+Port parse_port(std::string_view text) {
+    if (text.empty()) refuse("the COM port is empty; give COM1 to COM4 or a device path");
+    if (text.front() == '/') return Port{"", std::string(text)};
+
+    std::string_view name = text;
+    if (name.back() == ':') name.remove_suffix(1);
+    const bool com = name.size() == 4 && std::toupper(static_cast<unsigned char>(name[0])) == 'C' &&
+                     std::toupper(static_cast<unsigned char>(name[1])) == 'O' &&
+                     std::toupper(static_cast<unsigned char>(name[2])) == 'M' && name[3] >= '1' &&
+                     name[3] <= '4';
+    if (!com) {
+        refuse("unknown COM port " + quoted(text) +
+               "; give COM1 to COM4 or a device path such as /dev/ttyUSB0");
+    }
+    const char unit = name[3];
+    return Port{std::string("COM") + unit, std::string("/dev/ttyS") + char(unit - 1)};
+}
+
+void check_length(std::string_view what, std::string_view original, std::string_view cleaned) {
+    if (cleaned.size() > max_number_length) {
+        refuse("the " + std::string(what) + " " + quoted(original) + " is longer than " +
+               std::to_string(max_number_length) + " characters");
+    }
+    bool has_digit = false;
+    for (char c : cleaned) has_digit = has_digit || is_digit(c);
+    if (!has_digit) refuse("the " + std::string(what) + " " + quoted(original) + " has no digits");
+}
+
+[[noreturn]] void refuse_character(std::string_view what, std::string_view original, char c,
+                                   std::string_view allowed) {
+    refuse("the " + std::string(what) + " " + quoted(original) + " holds " +
+           quoted(std::string_view(&c, 1)) + ", which cannot be dialled; use only " +
+           std::string(allowed));
+}
+
+// Only characters that dial or pause are kept, so that no value can end the dial
+// command early (";", CR) or slip in another command (letters, "AT").
+std::string parse_pager(std::string_view text) {
+    if (text.empty()) refuse("the pager number is empty");
+    std::string cleaned;
+    for (char c : text) {
+        if (is_digit(c) || c == '*' || c == '#' || c == ',' || c == '@' || c == 'W') {
+            cleaned += c;
+        } else if (c == 'w') {
+            cleaned += 'W';
+        } else if (c == '-' || c == '(' || c == ')' || c == ' ') {
+            continue;  // layout only; most modems ignore them too
+        } else {
+            refuse_character("pager number", text, c,
+                             "0-9 * # , W @ and the separators - ( ) and space");
+        }
+    }
+    check_length("pager number", text, cleaned);
+    return cleaned;
+}
+
+std::string parse_callback(std::string_view text) {
+    if (text.empty()) refuse("the callback number is empty");
+    for (char c : text) {
+        if (!is_digit(c) && c != '*') refuse_character("callback number", text, c, "0-9 and *");
+    }
+    check_length("callback number", text, text);
+    return std::string(text);
+}
+
+}  // namespace
+
+std::string_view usage_line() {
+    return "usage: VOXIMARK [--dry-run] <delay seconds> <COM port> <pager number> "
+           "<callback number>";
+}
+
+Request parse_arguments(std::span<const std::string_view> args) {
+    Request request;
+    if (!args.empty() && args.front() == dry_run_flag) {
+        request.dry_run = true;
+        args = args.subspan(1);
+    }
+    if (args.size() != 4) {
+        refuse("expected 4 arguments, the delay, COM port, pager number and callback number; got " +
+               std::to_string(args.size()));
+    }
+    request.delay_seconds = parse_delay(args[0]);
+    request.port = parse_port(args[1]);
+    request.pager = parse_pager(args[2]);
+    request.callback = parse_callback(args[3]);
+    return request;
+}
+
+}  // namespace voximark

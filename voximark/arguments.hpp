@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace voximark {
+
+inline constexpr unsigned max_delay_seconds = 255;
+// Keeps "ATDT" + number + "#;" inside the 40-character command buffer of common modems.
+inline constexpr std::size_t max_number_length = 32;
+
+struct Port {
+    std::string name;    // "COM2" when given by its DOS name, empty for a device path
+    std::string device;  // the path that is opened
+};
+
+struct Request {
+    bool dry_run = false;  // the --dry-run flag
+    unsigned delay_seconds = 0;
+    Port port;
+    std::string pager;     // ready to dial: separators dropped, W in upper case
+    std::string callback;  // touch tones sent to the pager, without the closing #
+};
+
+// The words after the program name: [--dry-run] <delay> <COM port> <pager> <callback>.
+// Throws UsageError naming the first value that cannot be used.
+Request parse_arguments(std::span<const std::string_view> args);
+
+std::string_view usage_line();
+
+}  // namespace voximark

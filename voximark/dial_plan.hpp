@@ -1,0 +1,47 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "arguments.hpp"
+#include "settings.hpp"
+
+namespace voximark {
+
+// Ends every command sent to the modem.
+inline constexpr std::string_view command_end = "\r";
+
+struct Step {
+    enum class Kind {
+        Command,  // send a command, expect OK
+        Wait,     // the host waits with the line off-hook
+        HangUp,   // always run last, whatever happened before
+    };
+    Kind kind = Kind::Command;
+    std::string command;   // without the closing CR
+    std::string fallback;  // sent once if the command meets silence
+    std::chrono::milliseconds timeout{0};
+    std::chrono::seconds wait{0};
+    std::string purpose;  // "dialling the pager", as reports name the step
+};
+
+struct DialPlan {
+    Port port;
+    unsigned speed = 0;
+    bool rtscts = false;
+    std::vector<Step> steps;
+    // The same page as one dial command, pausing with commas; shown in the dry run.
+    std::string one_command_form;
+};
+
+// The host times the wait itself: exact seconds, no S8 range to respect and no limit on
+// the length of one dial string.
+DialPlan make_dial_plan(const Request& request, const Settings& settings);
+
+// How long a dial command may take to come back: the S6 wait for dial tone, the digits,
+// S8 per comma, the S7 wait behind W or @, and a margin.
+std::chrono::milliseconds dial_timeout(std::string_view dial_string);
+
+}  // namespace voximark

@@ -1,0 +1,36 @@
+#include "dry_run.hpp"
+
+#include <string>
+
+#include "quoting.hpp"
+
+namespace voximark {
+
+namespace {
+
+std::string wire(const std::string& command) {
+    return quoted(command + std::string(command_end));
+}
+
+std::string describe(const Step& step) {
+    if (step.kind == Step::Kind::Wait) return "wait " + std::to_string(step.wait.count()) + " s";
+    std::string text = "send " + wire(step.command) + ", expect OK within " +
+                       std::to_string(step.timeout.count()) + " ms";
+    if (!step.fallback.empty()) text += "; on silence send " + wire(step.fallback) + " once";
+    if (step.kind == Step::Kind::HangUp) text += "; then close the line (HUPCL drops DTR)";
+    return text;
+}
+
+}  // namespace
+
+void show_dry_run(const DialPlan& plan, Report& report) {
+    report.line("dry run: nothing is opened or sent");
+    report.device(plan);
+    int number = 1;
+    for (const Step& step : plan.steps) {
+        report.line("step " + std::to_string(number++) + ": " + describe(step));
+    }
+    report.line("one-command form: " + wire(plan.one_command_form));
+}
+
+}  // namespace voximark

@@ -1,0 +1,134 @@
+#include "modem.hpp"
+
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+#include "dial_plan.hpp"
+
+namespace voximark {
+
+namespace {
+
+// A modem that babbles without line ends still yields lines, and memory stays bounded.
+constexpr std::size_t max_line_length = 256;
+
+Reply lost(std::string reason) {
+    return Reply{Reply::Kind::LineLost, ResultWord::Ok, reason};
+}
+
+Reply stopped() {
+    return Reply{Reply::Kind::Interrupted, ResultWord::Ok, {}};
+}
+
+}  // namespace
+
+Reply Modem::command(std::string_view command, std::chrono::milliseconds timeout,
+                     Interruptible interruptible) {
+    const auto deadline = SteadyClock::now() + timeout;
+    report_.sent(command);
+    std::string bytes(command);
+    bytes += command_end;
+    if (auto failed = send(bytes, deadline, interruptible)) return *failed;
+
+    const std::string echo = squeezed(command);
+    for (;;) {
+        while (auto line = take_line()) {
+            const std::string key = squeezed(*line);
+            if (key.empty()) continue;
+            if (key == echo) {
+                report_.received(*line, Received::Echo);
+                continue;
+            }
+            const auto word = match_result(*line);
+            // RING is an incoming call, not an answer to anything sent.
+            if (!word || *word == ResultWord::Ring) {
+                report_.received(*line, Received::Ignored);
+                continue;
+            }
+            report_.received(*line, Received::Result);
+            return Reply{Reply::Kind::Result, *word, *line};
+        }
+        if (auto failed = receive(deadline, interruptible)) {
+            if (failed->kind == Reply::Kind::Silence) report_.silence(timeout);
+            return *failed;
+        }
+    }
+}
+
+Modem::Wait Modem::wait_for(short events, SteadyClock::time_point deadline,
+                            Interruptible interruptible) {
+    std::array<pollfd, 2> fds{{{line_fd_, events, 0}, {stop_fd_, POLLIN, 0}}};
+    const std::size_t count = interruptible == Interruptible::yes ? 2 : 1;
+    if (!poll_until(std::span(fds.data(), count), deadline)) return Wait::TimedOut;
+    if (count == 2 && fds[1].revents != 0) return Wait::Stopped;
+    return Wait::Ready;
+}
+
+std::optional<Reply> Modem::send(std::string_view bytes, SteadyClock::time_point deadline,
+                                 Interruptible interruptible) {
+    while (!bytes.empty()) {
+        const auto written = ::write(line_fd_, bytes.data(), bytes.size());
+        if (written > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+            continue;
+        }
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0 && errno != EAGAIN) {
+            const std::string reason = std::strerror(errno);
+            report_.line_lost(reason);
+            return lost(reason);
+        }
+        // The output queue is full: with RTS/CTS on, a modem that never raises CTS ends here.
+        switch (wait_for(POLLOUT, deadline, interruptible)) {
+            case Wait::Ready:
+                break;
+            case Wait::Stopped:
+                return stopped();
+            case Wait::TimedOut:
+                report_.note("the modem took no data");
+                return Reply{Reply::Kind::Silence, ResultWord::Ok, {}};
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Reply> Modem::receive(SteadyClock::time_point deadline, Interruptible interruptible) {
+    for (;;) {
+        switch (wait_for(POLLIN, deadline, interruptible)) {
+            case Wait::Ready:
+                break;
+            case Wait::Stopped:
+                return stopped();
+            case Wait::TimedOut:
+                return Reply{Reply::Kind::Silence, ResultWord::Ok, {}};
+        }
+        std::array<char, 256> buffer;
+        const auto got = ::read(line_fd_, buffer.data(), buffer.size());
+        if (got > 0) {
+            pending_.append(buffer.data(), static_cast<std::size_t>(got));
+            return std::nullopt;
+        }
+        if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        const std::string reason = got == 0 ? "the line was closed" : std::strerror(errno);
+        report_.line_lost(reason);
+        return lost(reason);
+    }
+}
+
+std::optional<std::string> Modem::take_line() {
+    const auto end = pending_.find_first_of("\r\n");
+    if (end == std::string::npos) {
+        if (pending_.size() < max_line_length) return std::nullopt;
+        std::string line = pending_.substr(0, max_line_length);
+        pending_.erase(0, max_line_length);
+        return line;
+    }
+    std::string line = pending_.substr(0, end);
+    pending_.erase(0, end + 1);
+    return line;
+}
+
+}  // namespace voximark

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "deadline_poll.hpp"
+#include "report.hpp"
+#include "result_words.hpp"
+
+namespace voximark {
+
+// Whether a request to stop ends the wait for a reply. The hang-up is not interruptible:
+// it is what stopping is for.
+enum class Interruptible { yes, no };
+
+struct Reply {
+    enum class Kind {
+        Result,       // a result word arrived
+        Silence,      // no result word before the time-out
+        LineLost,     // the line closed or failed
+        Interrupted,  // the run was asked to stop
+    };
+    Kind kind = Kind::Silence;
+    ResultWord word = ResultWord::Ok;  // for Result
+    std::string text;                  // the result line as received, or why the line was lost
+
+    bool ok() const { return kind == Kind::Result && word == ResultWord::Ok; }
+};
+
+// The conversation with a Hayes modem on an open line: one command out, lines in until a
+// result word or the deadline. Echoed commands and other lines are skipped, so the same
+// conversation works whether or not the modem echoes and whatever banner it prints.
+class Modem {
+  public:
+    // stop_fd turns readable when the run is asked to stop.
+    Modem(int line_fd, int stop_fd, Report& report)
+        : line_fd_(line_fd), stop_fd_(stop_fd), report_(report) {}
+
+    Reply command(std::string_view command, std::chrono::milliseconds timeout,
+                  Interruptible interruptible);
+
+  private:
+    enum class Wait { Ready, TimedOut, Stopped };
+
+    Wait wait_for(short events, SteadyClock::time_point deadline, Interruptible interruptible);
+    std::optional<Reply> send(std::string_view bytes, SteadyClock::time_point deadline,
+                              Interruptible interruptible);
+    std::optional<Reply> receive(SteadyClock::time_point deadline, Interruptible interruptible);
+    std::optional<std::string> take_line();
+
+    int line_fd_;
+    int stop_fd_;
+    Report& report_;
+    std::string pending_;  // received bytes not yet taken as lines
+};
+
+}  // namespace voximark

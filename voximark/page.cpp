@@ -1,0 +1,80 @@
+#include "page.hpp"
+
+#include <algorithm>
+
+#include "quoting.hpp"
+
+namespace voximark {
+
+namespace {
+
+PageResult failure(const Reply& reply, const Step& step) {
+    const std::string where = "while " + step.purpose;
+    switch (reply.kind) {
+        case Reply::Kind::Result: {
+            const Outcome outcome = outcome_for(reply.word);
+            if (outcome == Outcome::UnexpectedReply) {
+                return {outcome, printable(reply.text) + " " + where};
+            }
+            return {outcome, where};
+        }
+        case Reply::Kind::Silence:
+            return {Outcome::NoModemAnswer, where};
+        case Reply::Kind::LineLost:
+            return {Outcome::LineLost, reply.text + " " + where};
+        case Reply::Kind::Interrupted:
+            return {Outcome::Interrupted, where};
+    }
+    return {Outcome::Failed, where};
+}
+
+PageResult run_steps(const DialPlan& plan, Modem& modem, Sleeper& sleeper, Report& report) {
+    for (const Step& step : plan.steps) {
+        switch (step.kind) {
+            case Step::Kind::Command: {
+                Reply reply = modem.command(step.command, step.timeout, Interruptible::yes);
+                if (reply.kind == Reply::Kind::Silence && !step.fallback.empty()) {
+                    reply = modem.command(step.fallback, step.timeout, Interruptible::yes);
+                }
+                if (!reply.ok()) return failure(reply, step);
+                break;
+            }
+            case Step::Kind::Wait:
+                report.waiting(step.wait);
+                if (!sleeper.sleep_for(step.wait)) {
+                    return {Outcome::Interrupted, "while " + step.purpose};
+                }
+                break;
+            case Step::Kind::HangUp:
+                break;
+        }
+    }
+    return {Outcome::Paged, {}};
+}
+
+bool hang_up(const DialPlan& plan, Modem& modem) {
+    const auto step = std::find_if(plan.steps.begin(), plan.steps.end(),
+                                   [](const Step& s) { return s.kind == Step::Kind::HangUp; });
+    if (step == plan.steps.end()) return true;
+    return modem.command(step->command, step->timeout, Interruptible::no).ok();
+}
+
+}  // namespace
+
+PageResult page(const DialPlan& plan, Modem& modem, Sleeper& sleeper, Report& report) {
+    PageResult result;
+    try {
+        result = run_steps(plan, modem, sleeper, report);
+    } catch (...) {
+        hang_up(plan, modem);
+        throw;
+    }
+    const bool hung_up = hang_up(plan, modem);
+    if (result.outcome == Outcome::Paged && !hung_up) {
+        // The page itself went out; closing the line drops DTR, which hangs up as well.
+        report.note("the hang-up was not confirmed; closing the line drops DTR");
+    }
+    return result;
+}
+
+}  // namespace voximark

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "dial_plan.hpp"
+#include "modem.hpp"
+#include "outcome.hpp"
+#include "report.hpp"
+#include "sleeper.hpp"
+
+namespace voximark {
+
+struct PageResult {
+    Outcome outcome = Outcome::Paged;
+    std::string detail;  // where it ended, for the outcome line
+};
+
+// Runs the plan on the modem. The first step that does not get OK ends the page, but
+// the hang-up step is sent whatever happened, even when the line is already gone or the
+// run was interrupted, so that the phone line is never left off-hook.
+PageResult page(const DialPlan& plan, Modem& modem, Sleeper& sleeper, Report& report);
+
+}  // namespace voximark

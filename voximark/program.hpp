@@ -1,0 +1,22 @@
+#pragma once
+
+#include <ostream>
+#include <span>
+#include <string_view>
+
+#include "settings.hpp"
+
+namespace voximark {
+
+struct ProgramResult {
+    int exit_status = 0;
+    int signal_number = 0;  // not 0: the run was stopped by this signal and should end by it
+};
+
+// One run of VOXIMARK: the words after the program name, the environment, the report
+// stream and the stream for usage help.
+ProgramResult run_program(std::span<const std::string_view> args,
+                          const EnvironmentLookup& environment, std::ostream& out,
+                          std::ostream& err);
+
+}  // namespace voximark

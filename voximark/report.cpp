@@ -1,0 +1,54 @@
+#include "report.hpp"
+
+#include <string>
+
+#include "quoting.hpp"
+
+namespace voximark {
+
+void Report::line(std::string_view text) {
+    out_ << text << std::endl;
+}
+
+void Report::device(const DialPlan& plan) {
+    std::string device = "device: " + printable(plan.port.device);
+    if (!plan.port.name.empty()) device += " (" + plan.port.name + ")";
+    line(device);
+    line("line: " + std::to_string(plan.speed) + " bps, 8N1, RTS/CTS " +
+         (plan.rtscts ? "on" : "off") + ", CLOCAL, HUPCL");
+}
+
+void Report::sent(std::string_view command) {
+    line("-> " + printable(command));
+}
+
+void Report::received(std::string_view modem_line, Received kind) {
+    std::string text = "<- " + printable(modem_line);
+    if (kind == Received::Echo) text += " (echo, skipped)";
+    if (kind == Received::Ignored) text += " (ignored)";
+    line(text);
+}
+
+void Report::silence(std::chrono::milliseconds timeout) {
+    line("<- nothing within " + std::to_string(timeout.count()) + " ms");
+}
+
+void Report::line_lost(std::string_view reason) {
+    line("<- line lost: " + std::string(reason));
+}
+
+void Report::waiting(std::chrono::seconds delay) {
+    line(".. waiting " + std::to_string(delay.count()) + " s for the paging service");
+}
+
+void Report::note(std::string_view text) {
+    line(".. " + std::string(text));
+}
+
+void Report::outcome(Outcome outcome, std::string_view detail) {
+    std::string text = "outcome: " + std::string(outcome_name(outcome));
+    if (!detail.empty()) text += " (" + std::string(detail) + ")";
+    line(text);
+}
+
+}  // namespace voximark

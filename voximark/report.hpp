@@ -1,0 +1,39 @@
+#pragma once
+
+#include <chrono>
+#include <ostream>
+#include <string_view>
+
+#include "dial_plan.hpp"
+#include "outcome.hpp"
+
+namespace voximark {
+
+// What the modem sent back, as far as the conversation is concerned.
+enum class Received {
+    Result,   // the reply to the command
+    Echo,     // the command itself, echoed
+    Ignored,  // any other line
+};
+
+// The run as the caller reads it on standard output, one line per event, each flushed at
+// once so that a reader sees the run as it happens. The last line names the outcome.
+class Report {
+  public:
+    explicit Report(std::ostream& out) : out_(out) {}
+
+    void line(std::string_view text);
+    void device(const DialPlan& plan);
+    void sent(std::string_view command);
+    void received(std::string_view modem_line, Received kind);
+    void silence(std::chrono::milliseconds timeout);
+    void line_lost(std::string_view reason);
+    void waiting(std::chrono::seconds delay);
+    void note(std::string_view text);
+    void outcome(Outcome outcome, std::string_view detail);
+
+  private:
+    std::ostream& out_;
+};
+
+}  // namespace voximark

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <termios.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace voximark {
+
+// The device could not be opened or set up; nothing was sent on it.
+class DeviceError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// Why a device could not be opened, with a hint about the dialout group where the
+// permission was missing.
+std::string open_failure_message(const std::string& device, int error_number);
+
+struct LineSettings {
+    unsigned speed = 9600;
+    bool rtscts = false;
+};
+
+// An open serial line, raw 8N1, owned exclusively while it is open. Closing flushes,
+// puts back the settings the line had, and closes; with HUPCL set the close drops DTR.
+class SerialLine {
+  public:
+    // Throws DeviceError.
+    SerialLine(const std::string& device, const LineSettings& settings);
+    ~SerialLine();
+    SerialLine(const SerialLine&) = delete;
+    SerialLine& operator=(const SerialLine&) = delete;
+
+    int fd() const { return fd_; }
+
+    // Never fails: the line may already be gone, and there is nothing more to do then.
+    void close() noexcept;
+
+  private:
+    void set_up(const std::string& device, const LineSettings& settings);
+
+    int fd_ = -1;
+    bool exclusive_ = false;
+    bool saved_ = false;
+    termios saved_settings_{};
+};
+
+}  // namespace voximark

@@ -1,0 +1,82 @@
+#include "settings.hpp"
+
+#include <charconv>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "line_speed.hpp"
+#include "quoting.hpp"
+#include "usage_error.hpp"
+
+namespace voximark {
+
+namespace {
+
+constexpr unsigned long max_timeout_ms = 3'600'000;
+
+std::optional<std::string_view> lookup_value(const EnvironmentLookup& lookup, const char* name) {
+    const char* value = lookup(name);
+    if (value == nullptr) return std::nullopt;
+    return std::string_view(value);
+}
+
+[[noreturn]] void refuse(const char* name, std::string_view value, std::string_view wanted) {
+    throw UsageError(std::string(name) + "=" + quoted(value) + " cannot be used; " +
+                     std::string(wanted));
+}
+
+bool read_switch(const EnvironmentLookup& lookup, const char* name, bool fallback) {
+    const auto value = lookup_value(lookup, name);
+    if (!value || value->empty()) return fallback;
+    if (*value == "1") return true;
+    if (*value == "0") return false;
+    refuse(name, *value, "set it to 1 or 0");
+}
+
+std::optional<unsigned long> read_number(std::string_view text) {
+    unsigned long value = 0;
+    const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc{} || stop != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<std::chrono::milliseconds> read_timeout(const EnvironmentLookup& lookup,
+                                                      const char* name) {
+    const auto value = lookup_value(lookup, name);
+    if (!value || value->empty()) return std::nullopt;
+    const auto ms = read_number(*value);
+    if (!ms || *ms == 0 || *ms > max_timeout_ms) {
+        refuse(name, *value, "give milliseconds from 1 to 3600000");
+    }
+    return std::chrono::milliseconds(*ms);
+}
+
+unsigned read_speed(const EnvironmentLookup& lookup, unsigned fallback) {
+    const auto value = lookup_value(lookup, "VOXIMARK_SPEED");
+    if (!value || value->empty()) return fallback;
+    const auto bps = read_number(*value);
+    if (!bps || *bps > std::numeric_limits<unsigned>::max() ||
+        !termios_speed(static_cast<unsigned>(*bps))) {
+        refuse("VOXIMARK_SPEED", *value, "give one of " + known_speeds());
+    }
+    return static_cast<unsigned>(*bps);
+}
+
+}  // namespace
+
+Settings read_settings(const EnvironmentLookup& lookup) {
+    Settings settings;
+    settings.dry_run = read_switch(lookup, "VOXIMARK_DRY_RUN", settings.dry_run);
+    settings.speed = read_speed(lookup, settings.speed);
+    settings.rtscts = read_switch(lookup, "VOXIMARK_RTSCTS", settings.rtscts);
+    if (auto timeout = read_timeout(lookup, "VOXIMARK_TIMEOUT_MS")) {
+        settings.command_timeout = *timeout;
+    }
+    settings.dial_timeout = read_timeout(lookup, "VOXIMARK_DIAL_TIMEOUT_MS");
+    return settings;
+}
+
+}  // namespace voximark

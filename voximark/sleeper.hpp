@@ -1,0 +1,26 @@
+#pragma once
+
+#include <chrono>
+
+namespace voximark {
+
+// The wait for the paging service goes through this, so that tests can watch it without
+// spending the seconds.
+class Sleeper {
+  public:
+    virtual ~Sleeper() = default;
+    // False when the run was asked to stop before the time was up.
+    virtual bool sleep_for(std::chrono::seconds duration) = 0;
+};
+
+// Sleeps on the steady clock, ending early when the stop descriptor becomes readable.
+class StoppableSleeper : public Sleeper {
+  public:
+    explicit StoppableSleeper(int stop_fd) : stop_fd_(stop_fd) {}
+    bool sleep_for(std::chrono::seconds duration) override;
+
+  private:
+    int stop_fd_;
+};
+
+}  // namespace voximark

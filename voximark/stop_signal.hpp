@@ -1,0 +1,49 @@
+#pragma once
+
+#include <atomic>
+#include <csignal>
+#include <string_view>
+
+namespace voximark {
+
+// The request to stop a run, as a descriptor that becomes readable and stays so: every
+// wait that polls it ends at once, including one that began just before the request.
+class StopSignal {
+  public:
+    StopSignal();
+    ~StopSignal();
+    StopSignal(const StopSignal&) = delete;
+    StopSignal& operator=(const StopSignal&) = delete;
+
+    int fd() const { return read_end_; }
+    // The signal that asked to stop, 0 while none has.
+    int signal_number() const { return signal_number_.load(); }
+    // Safe to call from a signal handler.
+    void stop(int signal_number) noexcept;
+
+  private:
+    static_assert(std::atomic<int>::is_always_lock_free);
+    std::atomic<int> signal_number_{0};
+    int read_end_ = -1;
+    int write_end_ = -1;
+};
+
+// While it lives, SIGINT and SIGTERM stop the given run instead of killing the process, so
+// that the modem is hung up and the line put back first. SIGPIPE is ignored for the same
+// reason: a reader that goes away must not end the run with the modem off-hook.
+class StopOnSignals {
+  public:
+    explicit StopOnSignals(StopSignal& stop);
+    ~StopOnSignals();
+    StopOnSignals(const StopOnSignals&) = delete;
+    StopOnSignals& operator=(const StopOnSignals&) = delete;
+
+  private:
+    struct sigaction old_int_ {};
+    struct sigaction old_term_ {};
+    struct sigaction old_pipe_ {};
+};
+
+std::string_view signal_name(int signal_number);
+
+}  // namespace voximark
