@@ -1,0 +1,340 @@
+#include "console/screen_update.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "console/code_page.hpp"
+
+namespace console {
+namespace {
+
+// The PC's colour numbers (blue 1, green 2, red 4) in ANSI order (red 1,
+// green 2, blue 4).
+constexpr std::array<int, 8> kAnsiColour = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// Spaces, byte 0 and byte 255 all look blank: such cells differ only by
+// their background.
+bool is_blank(std::uint8_t byte) {
+    return byte == ' ' || byte == 0x00 || byte == 0xFF;
+}
+
+bool looks_same(const Cell& a, const Cell& b) {
+    if (is_blank(a.byte) && is_blank(b.byte))
+        return background_of(a.attribute) == background_of(b.attribute);
+    return a == b;
+}
+
+int foreground_code(Attribute a) {
+    const int f = foreground_of(a);
+    return (f < 8 ? 30 : 90) + kAnsiColour[f & 7];
+}
+int background_code(int background) {
+    return 40 + kAnsiColour[background & 7];
+}
+
+Attribute with_background(Attribute a, int background) {
+    return static_cast<Attribute>((a & ~0x70) | ((background & 7) << 4));
+}
+
+void append_number(int n, std::string& out) {
+    out += std::to_string(n);
+}
+
+// CSI n letter, leaving out a count of 1.
+std::string csi_count(int n, char final_byte) {
+    std::string s = "\x1b[";
+    if (n != 1) s += std::to_string(n);
+    s += final_byte;
+    return s;
+}
+
+std::string cursor_position(Position p) {
+    std::string s = "\x1b[";
+    if (p.row != 1 || p.column != 1) {
+        s += std::to_string(p.row);
+        if (p.column != 1) s += ";" + std::to_string(p.column);
+    }
+    s += 'H';
+    return s;
+}
+
+// A run of blanks this long is erased with one sequence instead of being
+// written as spaces.
+constexpr int kShortestErasedRun = 6;
+
+}  // namespace
+
+int ScreenUpdater::visible_rows() const {
+    return std::clamp(size_.rows, 0, kRows);
+}
+int ScreenUpdater::visible_columns() const {
+    return std::clamp(size_.columns, 0, kColumns);
+}
+int ScreenUpdater::region_bottom() const {
+    const int bottom = std::min(size_.rows, kLastScrollingRow);
+    return bottom >= 2 ? bottom : 0;
+}
+
+void ScreenUpdater::forget() {
+    screen_known_ = false;
+    modes_set_ = false;
+    colours_.reset();
+    cursor_.reset();
+    cursor_visible_.reset();
+    cursor_shape_.reset();
+}
+
+void ScreenUpdater::forget_modes() {
+    modes_set_ = false;
+}
+
+void ScreenUpdater::assume_shown(const Screen& screen, std::optional<Position> cursor) {
+    forget();
+    shown_ = screen;
+    screen_known_ = true;
+    if (cursor && cursor->row >= 1 && cursor->row <= size_.rows && cursor->column >= 1 &&
+        cursor->column <= size_.columns)
+        cursor_ = cursor;
+}
+
+void ScreenUpdater::update(const Screen& next, CursorShape cursor, TerminalSize size,
+                           std::string& out) {
+    if (size != size_) {
+        forget();
+        size_ = size;
+    }
+    // A hidden cursor is hidden before drawing, so that it does not run
+    // along with the drawing.
+    if (cursor == CursorShape::Hidden && cursor_visible_ != false) {
+        out += "\x1b[?25l";
+        cursor_visible_ = false;
+    }
+    if (!modes_set_) {
+        out += "\x1b[?7l";
+        if (const int bottom = region_bottom()) {
+            // Setting the scroll region also moves the cursor home.
+            out += "\x1b[1;";
+            append_number(bottom, out);
+            out += 'r';
+            cursor_ = Position{1, 1};
+        }
+        modes_set_ = true;
+    }
+    if (!screen_known_) {
+        repaint_from_blank(next, out);
+    } else if (next.scroll_count > shown_.scroll_count) {
+        scroll(next, next.scroll_count - shown_.scroll_count, out);
+    }
+    shown_.scroll_count = next.scroll_count;
+    draw_changes(next, out);
+    place_cursor(next, cursor, out);
+}
+
+// Clears the terminal in the background most of the screen's blanks have,
+// so that only the other cells need drawing.
+void ScreenUpdater::repaint_from_blank(const Screen& next, std::string& out) {
+    std::array<int, 8> blanks_in{};
+    std::optional<Attribute> first_drawn;
+    for (int row = 1; row <= visible_rows(); ++row)
+        for (int column = 1; column <= visible_columns(); ++column) {
+            const Cell& cell = next.cell(row, column);
+            if (is_blank(cell.byte)) {
+                ++blanks_in[background_of(cell.attribute)];
+            } else if (!first_drawn) {
+                first_drawn = cell.attribute;
+            }
+        }
+    const int background =
+        static_cast<int>(std::max_element(blanks_in.begin(), blanks_in.end()) - blanks_in.begin());
+    // The first SGR sends every part; taking the first drawn cell's
+    // colours saves changing them right after.
+    set_colours(with_background(first_drawn.value_or(kNormalAttribute), background), out);
+    out += "\x1b[2J";
+    const Cell blank{' ', make_attribute(7, background)};
+    for (int row = 1; row <= kRows; ++row)
+        for (int column = 1; column <= kColumns; ++column) shown_.cell(row, column) = blank;
+    screen_known_ = true;
+}
+
+// Scrolls the terminal's region by line feeds at its bottom margin (every
+// terminal has that, unlike CSI S), and makes the model follow: the rows
+// brought in are blanks in the current background.
+void ScreenUpdater::scroll(const Screen& next, std::uint64_t count, std::string& out) {
+    const int bottom = region_bottom();
+    if (bottom == 0 || count >= static_cast<std::uint64_t>(bottom)) return;  // repainted
+    const int n = static_cast<int>(count);
+    const Cell& filler = next.cell(bottom, visible_columns());
+    if (is_blank(filler.byte)) {
+        set_background(background_of(filler.attribute), out);
+    } else if (!colours_) {
+        set_colours(kNormalAttribute, out);
+    }
+    move_to(Position{bottom, cursor_ ? cursor_->column : 1}, out);
+    out.append(static_cast<std::size_t>(n), '\n');
+    for (int row = 1; row <= bottom; ++row)
+        for (int column = 1; column <= kColumns; ++column)
+            shown_.cell(row, column) =
+                row + n <= bottom ? shown_.cell(row + n, column) : Cell{' ', *colours_};
+}
+
+void ScreenUpdater::draw_changes(const Screen& next, std::string& out) {
+    const int columns = visible_columns();
+    for (int row = 1; row <= visible_rows(); ++row) {
+        int column = 1;
+        while (column <= columns) {
+            const Cell& cell = next.cell(row, column);
+            if (looks_same(shown_.cell(row, column), cell)) {
+                ++column;
+                continue;
+            }
+            move_to(Position{row, column}, out);
+            if (is_blank(cell.byte)) {
+                // A run of blanks in one background up to its last changed
+                // cell is erased at once when that is shorter.
+                const int background = background_of(cell.attribute);
+                int run_end = column;
+                int last_changed = column;
+                while (run_end + 1 <= columns && is_blank(next.cell(row, run_end + 1).byte) &&
+                       background_of(next.cell(row, run_end + 1).attribute) == background) {
+                    ++run_end;
+                    if (!looks_same(shown_.cell(row, run_end), next.cell(row, run_end)))
+                        last_changed = run_end;
+                }
+                const bool to_edge = run_end == columns && size_.columns <= kColumns;
+                const int length = (to_edge ? run_end : last_changed) - column + 1;
+                if (length >= kShortestErasedRun || (to_edge && length > 3)) {
+                    set_background(background, out);
+                    out += to_edge ? std::string("\x1b[K") : csi_count(length, 'X');
+                    for (int c = column; c < column + length; ++c)
+                        shown_.cell(row, c) = Cell{' ', *colours_};
+                    column += length;
+                    continue;
+                }
+            }
+            write_cell(row, column, cell, out);
+            ++column;
+        }
+    }
+}
+
+void ScreenUpdater::write_cell(int row, int column, const Cell& cell, std::string& out) {
+    if (is_blank(cell.byte)) {
+        set_background(background_of(cell.attribute), out);
+        out += ' ';
+        shown_.cell(row, column) = Cell{' ', *colours_};
+    } else {
+        set_colours(cell.attribute, out);
+        out += glyph_utf8(cell.byte);
+        shown_.cell(row, column) = cell;
+    }
+    // With autowrap off the cursor stays on the terminal's last column.
+    if (column < size_.columns) cursor_ = Position{row, column + 1};
+}
+
+void ScreenUpdater::place_cursor(const Screen& next, CursorShape cursor, std::string& out) {
+    const Position target{std::clamp(next.cursor.row, 1, std::max(1, visible_rows())),
+                          std::clamp(next.cursor.column, 1, std::max(1, visible_columns()))};
+    if (cursor_ != target) move_to(target, out);
+    if (cursor == CursorShape::Hidden) return;
+    if (cursor_shape_ != cursor) {
+        // Blinking underline and blinking block: the nearest this terminal
+        // family has to the PC's underline and half-cell cursors.
+        out += cursor == CursorShape::Underline ? "\x1b[3 q" : "\x1b[1 q";
+        cursor_shape_ = cursor;
+    }
+    if (cursor_visible_ != true) {
+        out += "\x1b[?25h";
+        cursor_visible_ = true;
+    }
+}
+
+// Moves the cursor by the cheapest of: an absolute position, a relative
+// move, a carriage return with a move along the row, or line feeds where
+// they cannot scroll; along a row, writing the cells again costs less than
+// a move when they are short and drawn in the current colours.
+void ScreenUpdater::move_to(Position to, std::string& out) {
+    if (cursor_ == to) return;
+    std::string best = cursor_position(to);
+    if (cursor_) {
+        const Position from = *cursor_;
+        const std::string down = vertical_move(from.row, to.row);
+        const std::string candidates[] = {
+            down + horizontal_move(to.row, from.column, to.column),
+            down + "\r" + horizontal_move(to.row, 1, to.column),
+        };
+        for (const std::string& candidate : candidates)
+            if (candidate.size() < best.size()) best = candidate;
+    }
+    out += best;
+    cursor_ = to;
+}
+
+std::string ScreenUpdater::vertical_move(int from, int to) const {
+    if (to == from) return "";
+    if (to < from) return csi_count(from - to, 'A');
+    const std::string by_sequence = csi_count(to - from, 'B');
+    // A line feed scrolls on the region's bottom margin; above it, it only
+    // moves down (the output is not post-processed, so the column stays).
+    if (to <= region_bottom() && to - from < static_cast<int>(by_sequence.size()))
+        return std::string(static_cast<std::size_t>(to - from), '\n');
+    return by_sequence;
+}
+
+std::string ScreenUpdater::horizontal_move(int row, int from, int to) const {
+    if (to == from) return "";
+    if (to < from) {
+        const std::string by_sequence = csi_count(from - to, 'D');
+        if (from - to < static_cast<int>(by_sequence.size()))
+            return std::string(static_cast<std::size_t>(from - to), '\b');
+        return by_sequence;
+    }
+    std::string by_sequence = csi_count(to - from, 'C');
+    // The cells passed over are already right; they can be written again
+    // when the current colours draw them the same.
+    if (!colours_) return by_sequence;
+    std::string rewritten;
+    for (int column = from; column < to; ++column) {
+        const Cell& cell = shown_.cell(row, column);
+        if (is_blank(cell.byte)) {
+            if (background_of(cell.attribute) != background_of(*colours_)) return by_sequence;
+            rewritten += ' ';
+        } else {
+            if (cell.attribute != *colours_) return by_sequence;
+            rewritten += glyph_utf8(cell.byte);
+        }
+        if (rewritten.size() >= by_sequence.size()) return by_sequence;
+    }
+    return rewritten;
+}
+
+// SGR for a drawn character: only the parts that change, or all of them
+// (after a reset) when the terminal's colours are not known.
+void ScreenUpdater::set_colours(Attribute attribute, std::string& out) {
+    if (colours_ == attribute) return;
+    std::string parameters;
+    const auto add = [&parameters](int code) {
+        if (!parameters.empty()) parameters += ';';
+        parameters += std::to_string(code);
+    };
+    if (!colours_) {
+        add(0);
+        add(foreground_code(attribute));
+        add(background_code(background_of(attribute)));
+        if (blinks(attribute)) add(5);
+    } else {
+        if (foreground_of(attribute) != foreground_of(*colours_)) add(foreground_code(attribute));
+        if (background_of(attribute) != background_of(*colours_))
+            add(background_code(background_of(attribute)));
+        if (blinks(attribute) != blinks(*colours_)) add(blinks(attribute) ? 5 : 25);
+    }
+    out += "\x1b[" + parameters + "m";
+    colours_ = attribute;
+}
+
+// SGR for a blank: only the background counts.
+void ScreenUpdater::set_background(int background, std::string& out) {
+    if (colours_ && background_of(*colours_) == background) return;
+    set_colours(with_background(colours_.value_or(kNormalAttribute), background), out);
+}
+
+}  // namespace console

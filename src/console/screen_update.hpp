@@ -1,0 +1,82 @@
+// What the terminal shows, as far as the program knows it, and the bytes
+// that turn it into a new screen. The updater remembers the cells it has
+// drawn, the terminal's current colours, cursor, cursor shape and modes, and
+// for each new screen appends to a string only what changed: colours only
+// where they change, cheap cursor moves, erase sequences for runs of
+// blanks, and the terminal's own scrolling for rows 1 to 24. Nothing here
+// does I/O, so tests can feed the bytes to a terminal emulator.
+//
+// While it runs, the terminal is kept with autowrap off (so column 80 can
+// be written without wrapping) and with rows 1 to 24 as the scroll region
+// (row 25 never scrolls). Cells outside a terminal smaller than 80 x 25
+// are never written.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "console/screen.hpp"
+#include "console/terminal.hpp"
+
+namespace console {
+
+struct TerminalSize {
+    int rows = kRows;
+    int columns = kColumns;
+
+    friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
+};
+
+class ScreenUpdater {
+  public:
+    // Appends the bytes that make the terminal show `next`, with the
+    // cursor in the given shape at next.cursor (column 81 is shown on
+    // column 80). A size other than the last one repaints everything.
+    void update(const Screen& next, CursorShape cursor, TerminalSize size, std::string& out);
+
+    // Nothing about the terminal is known any more (at the start, after a
+    // resize or a stop): the next update sets the modes, clears and
+    // repaints.
+    void forget();
+
+    // The scroll region and autowrap were given back to the terminal's
+    // defaults (the hand-off): the next update sets them again. They move
+    // nothing and change no colour when given back with the cursor saved.
+    void forget_modes();
+
+    // Another program used the terminal: take `screen` as what it shows,
+    // with the cursor where the terminal reported it, if it did, and
+    // nothing else known.
+    void assume_shown(const Screen& screen, std::optional<Position> cursor);
+
+  private:
+    int visible_rows() const;
+    int visible_columns() const;
+    // The bottom of the scroll region, 0 when the terminal is too small to
+    // have one.
+    int region_bottom() const;
+
+    void repaint_from_blank(const Screen& next, std::string& out);
+    void scroll(const Screen& next, std::uint64_t count, std::string& out);
+    void draw_changes(const Screen& next, std::string& out);
+    void place_cursor(const Screen& next, CursorShape cursor, std::string& out);
+
+    void move_to(Position to, std::string& out);
+    std::string horizontal_move(int row, int from, int to) const;
+    std::string vertical_move(int from, int to) const;
+    void set_colours(Attribute attribute, std::string& out);
+    void set_background(int background, std::string& out);
+    void write_cell(int row, int column, const Cell& cell, std::string& out);
+
+    Screen shown_;
+    bool screen_known_ = false;
+    bool modes_set_ = false;
+    TerminalSize size_;
+    std::optional<Attribute> colours_;  // the terminal's current SGR colours
+    std::optional<Position> cursor_;    // where the terminal's cursor is
+    std::optional<bool> cursor_visible_;
+    std::optional<CursorShape> cursor_shape_;  // as last set: Underline or Block
+};
+
+}  // namespace console

@@ -1,0 +1,357 @@
+// The screen updater's bytes, fed to a real terminal emulator (libvterm),
+// must make it show the model cell for cell: glyph, colours, blinking,
+// cursor position, shape and visibility, on terminals of any size, across
+// incremental updates and scrolls.
+#include "console/screen_update.hpp"
+
+#include <gtest/gtest.h>
+#include <vterm.h>
+
+#include <cstdint>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/code_page.hpp"
+
+namespace {
+
+using console::Attribute;
+using console::Cell;
+using console::CursorShape;
+using console::Position;
+using console::Screen;
+using console::ScreenUpdater;
+using console::TerminalSize;
+
+constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+bool is_blank(std::uint8_t byte) {
+    return byte == ' ' || byte == 0x00 || byte == 0xFF;
+}
+
+// A libvterm screen of the terminal's size, recording what the tests look
+// at: cursor properties, scrolled rectangles and damaged rows.
+class Emulator {
+  public:
+    explicit Emulator(TerminalSize size) : size_(size) {
+        vt_ = vterm_new(size.rows, size.columns);
+        vterm_set_utf8(vt_, 1);
+        screen_ = vterm_obtain_screen(vt_);
+        callbacks_.damage = [](VTermRect rect, void* user) {
+            auto* self = static_cast<Emulator*>(user);
+            for (int row = rect.start_row; row < rect.end_row; ++row)
+                self->damaged_rows.push_back(row);
+            return 1;
+        };
+        callbacks_.moverect = [](VTermRect dest, VTermRect src, void* user) {
+            // Taken as handled, so that moved cells do not count as damage.
+            static_cast<Emulator*>(user)->moves.push_back({dest, src});
+            return 1;
+        };
+        callbacks_.settermprop = [](VTermProp prop, VTermValue* value, void* user) {
+            auto* self = static_cast<Emulator*>(user);
+            if (prop == VTERM_PROP_CURSORVISIBLE) self->cursor_visible = value->boolean;
+            if (prop == VTERM_PROP_CURSORSHAPE) self->cursor_shape = value->number;
+            if (prop == VTERM_PROP_ALTSCREEN && value->boolean) self->alternate_screen = true;
+            return 1;
+        };
+        vterm_screen_set_callbacks(screen_, &callbacks_, this);
+        vterm_screen_enable_altscreen(screen_, 1);
+        vterm_screen_reset(screen_, 1);
+        clear_records();
+    }
+    ~Emulator() { vterm_free(vt_); }
+    Emulator(const Emulator&) = delete;
+    Emulator& operator=(const Emulator&) = delete;
+
+    void feed(const std::string& bytes) {
+        vterm_input_write(vt_, bytes.data(), bytes.size());
+        vterm_screen_flush_damage(screen_);
+    }
+    void clear_records() {
+        damaged_rows.clear();
+        moves.clear();
+    }
+
+    VTermScreenCell cell(int row, int column) const {  // 1-based
+        VTermScreenCell c;
+        vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &c);
+        return c;
+    }
+    Position cursor() const {
+        VTermPos pos;
+        vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+        return Position{pos.row + 1, pos.col + 1};
+    }
+
+    // The first cell that does not show the model, described; empty when
+    // all visible cells match and nothing outside 80 x 25 was written.
+    std::string mismatch_with(const Screen& model) const {
+        for (int row = 1; row <= size_.rows; ++row)
+            for (int column = 1; column <= size_.columns; ++column) {
+                const VTermScreenCell c = cell(row, column);
+                std::ostringstream where;
+                where << "row " << row << " column " << column << ": ";
+                if (row > console::kRows || column > console::kColumns) {
+                    if (c.chars[0] != 0) return where.str() + "written outside the screen";
+                    continue;
+                }
+                const Cell& expected = model.cell(row, column);
+                if (!VTERM_COLOR_IS_INDEXED(&c.bg) || VTERM_COLOR_IS_DEFAULT_BG(&c.bg))
+                    return where.str() + "background not an explicit colour";
+                if (c.bg.indexed.idx != kAnsiColour[console::background_of(expected.attribute)])
+                    return where.str() + "background " + std::to_string(c.bg.indexed.idx);
+                const char32_t shown = c.chars[0] == 0 ? U' ' : c.chars[0];
+                if (is_blank(expected.byte)) {
+                    if (shown != U' ' && shown != 0xA0)
+                        return where.str() + "not blank: U+" + std::to_string(shown);
+                    continue;
+                }
+                if (shown != console::code_point_of(expected.byte))
+                    return where.str() + "glyph U+" + std::to_string(shown);
+                const int f = console::foreground_of(expected.attribute);
+                if (!VTERM_COLOR_IS_INDEXED(&c.fg) || VTERM_COLOR_IS_DEFAULT_FG(&c.fg))
+                    return where.str() + "foreground not an explicit colour";
+                if (c.fg.indexed.idx != (f & 8) + kAnsiColour[f & 7])
+                    return where.str() + "foreground " + std::to_string(c.fg.indexed.idx);
+                if (static_cast<bool>(c.attrs.blink) != console::blinks(expected.attribute))
+                    return where.str() + "blink";
+                if (c.attrs.bold || c.attrs.underline || c.attrs.reverse)
+                    return where.str() + "extra attributes";
+            }
+        return "";
+    }
+
+    int cursor_visible = -1;
+    int cursor_shape = -1;
+    bool alternate_screen = false;
+    std::vector<int> damaged_rows;  // 0-based, one entry per damaged row of a rectangle
+    std::vector<std::pair<VTermRect, VTermRect>> moves;
+
+  private:
+    TerminalSize size_;
+    VTerm* vt_;
+    VTermScreen* screen_;
+    VTermScreenCallbacks callbacks_{};
+};
+
+// A deterministic stream of screen changes of the kinds the console makes:
+// text runs in random colours, blanked stretches, whole blank rows in
+// another background, scrolls and cursor moves.
+class ScreenChanges {
+  public:
+    explicit ScreenChanges(unsigned seed) : random_(seed) {}
+
+    void change(Screen& screen) {
+        switch (pick(0, 9)) {
+            case 0:
+            case 1:
+            case 2:
+            case 3: {  // a run of text, sometimes up to column 80
+                const int row = pick(1, console::kRows);
+                int column = pick(1, console::kColumns);
+                const Attribute a = attribute();
+                for (int n = pick(1, 30); n > 0 && column <= console::kColumns; --n, ++column)
+                    screen.cell(row, column) = Cell{static_cast<std::uint8_t>(pick(0, 255)), a};
+                break;
+            }
+            case 4: {  // blanks in one background, as the prompt line is blanked
+                const int row = pick(1, console::kRows);
+                const int first = pick(1, console::kColumns);
+                const int last = pick(first, console::kColumns);
+                const Attribute a = console::make_attribute(pick(0, 15), pick(0, 1) * pick(0, 7));
+                for (int column = first; column <= last; ++column)
+                    screen.cell(row, column) = Cell{' ', a};
+                break;
+            }
+            case 5: {
+                const int row = pick(1, console::kRows);
+                console::blank_rows(screen, row, row, console::make_attribute(7, pick(0, 7)));
+                break;
+            }
+            case 6:
+            case 7: {
+                for (int n = pick(1, 3); n > 0; --n)
+                    console::scroll_rows(screen,
+                                         console::make_attribute(7, pick(0, 3) == 0 ? 1 : 0));
+                break;
+            }
+            default:
+                screen.cursor = Position{pick(1, console::kRows), pick(1, console::kFullColumn)};
+                break;
+        }
+    }
+
+    CursorShape shape() { return static_cast<CursorShape>(pick(0, 2)); }
+
+  private:
+    int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+    Attribute attribute() {
+        return console::make_attribute(pick(0, 31), pick(0, 3) == 0 ? pick(1, 7) : 0);
+    }
+    std::mt19937 random_;
+};
+
+TEST(ScreenUpdateTest, IncrementalUpdatesShowTheModelOnTerminalsOfAnySize) {
+    const TerminalSize sizes[] = {{25, 80}, {24, 80}, {30, 100}, {20, 60}, {1, 10}, {25, 1}};
+    for (const TerminalSize size : sizes) {
+        SCOPED_TRACE(std::to_string(size.rows) + "x" + std::to_string(size.columns));
+        Emulator terminal(size);
+        ScreenUpdater updater;
+        ScreenChanges changes(static_cast<unsigned>(size.rows * 1000 + size.columns));
+        Screen screen;
+        for (int step = 0; step < 300; ++step) {
+            for (int n = step % 4; n >= 0; --n) changes.change(screen);
+            const CursorShape shape = changes.shape();
+            std::string bytes;
+            updater.update(screen, shape, size, bytes);
+            terminal.feed(bytes);
+            ASSERT_EQ(terminal.mismatch_with(screen), "") << "after step " << step;
+            const Position expected{
+                std::min({screen.cursor.row, size.rows, console::kRows}),
+                std::min({screen.cursor.column, size.columns, console::kColumns})};
+            ASSERT_EQ(terminal.cursor(), expected) << "after step " << step;
+            ASSERT_EQ(terminal.cursor_visible, shape != CursorShape::Hidden)
+                << "after step " << step;
+        }
+        EXPECT_FALSE(terminal.alternate_screen);
+    }
+}
+
+TEST(ScreenUpdateTest, AnUnchangedScreenSendsNothing) {
+    ScreenUpdater updater;
+    Screen screen;
+    screen.cell(3, 5) = Cell{'x', console::make_attribute(14, 1)};
+    std::string bytes;
+    updater.update(screen, CursorShape::Underline, TerminalSize{}, bytes);
+    bytes.clear();
+    updater.update(screen, CursorShape::Underline, TerminalSize{}, bytes);
+    EXPECT_EQ(bytes, "");
+}
+
+// Blanks differ by background only: a space, byte 0 and byte 255 in other
+// foregrounds look the same and need no drawing.
+TEST(ScreenUpdateTest, BlanksInTheSameBackgroundNeedNoDrawing) {
+    ScreenUpdater updater;
+    Screen screen;
+    std::string bytes;
+    updater.update(screen, CursorShape::Hidden, TerminalSize{}, bytes);
+    screen.cell(1, 1) = Cell{0x00, console::make_attribute(12, 0)};
+    screen.cell(1, 2) = Cell{0xFF, console::make_attribute(3, 0)};
+    screen.cell(1, 3) = Cell{' ', console::make_attribute(20, 0)};
+    bytes.clear();
+    updater.update(screen, CursorShape::Hidden, TerminalSize{}, bytes);
+    EXPECT_EQ(bytes, "");
+}
+
+class ScrollTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (int row = 1; row <= console::kRows; ++row)
+            for (int column = 1; column <= console::kColumns; column += 3)
+                screen.cell(row, column) = Cell{static_cast<std::uint8_t>('A' + row),
+                                                console::make_attribute(row % 16, 0)};
+        show();
+        terminal.clear_records();
+    }
+    void show() {
+        std::string bytes;
+        updater.update(screen, CursorShape::Underline, TerminalSize{}, bytes);
+        terminal.feed(bytes);
+    }
+    bool only_rows_damaged(int first, int last) const {  // 1-based
+        for (int row : terminal.damaged_rows)
+            if (row + 1 < first || row + 1 > last) return false;
+        return true;
+    }
+
+    Emulator terminal{TerminalSize{}};
+    ScreenUpdater updater;
+    Screen screen;
+};
+
+TEST_F(ScrollTest, RowsOneToTwentyFourScrollInTheTerminalsRegion) {
+    struct Case {
+        int scrolls;
+    };
+    for (const Case c : {Case{1}, Case{3}}) {
+        SCOPED_TRACE(c.scrolls);
+        for (int n = 0; n < c.scrolls; ++n) {
+            console::scroll_rows(screen, console::kNormalAttribute);
+            screen.cell(24, 10) = Cell{'z', console::make_attribute(3, 0)};
+        }
+        screen.cursor = Position{24, 11};
+        show();
+        EXPECT_EQ(terminal.mismatch_with(screen), "");
+        ASSERT_FALSE(terminal.moves.empty()) << "repainted instead of scrolling";
+        for (const auto& [dest, src] : terminal.moves) {
+            EXPECT_EQ(src.start_row - dest.start_row, 1);
+            EXPECT_LE(src.end_row, console::kLastScrollingRow);  // row 25 stays
+        }
+        EXPECT_TRUE(only_rows_damaged(console::kLastScrollingRow - c.scrolls + 1,
+                                      console::kLastScrollingRow));
+        terminal.clear_records();
+    }
+}
+
+// After the hand-off gave the scroll region and autowrap back, the next
+// update sets them again: a scroll leaves row 25 in place and a character
+// in column 80 does not wrap.
+TEST_F(ScrollTest, ModesAreSetAgainAfterTheTerminalWasHandedOver) {
+    terminal.feed(
+        "\x1b"
+        "7\x1b[r\x1b"
+        "8\x1b[?7h");
+    updater.forget_modes();
+    console::scroll_rows(screen, console::kNormalAttribute);
+    screen.cell(24, 80) = Cell{'!', console::kNormalAttribute};
+    screen.cell(25, 80) = Cell{'?', console::kNormalAttribute};
+    show();
+    EXPECT_EQ(terminal.mismatch_with(screen), "");
+}
+
+// Another program wrote on the screen during the hand-off; the screen the
+// program passes back is taken as shown, without repainting.
+TEST_F(ScrollTest, AssumedScreenIsNotRepainted) {
+    terminal.feed("\x1b[5;5Hother program\x1b[0m");
+    terminal.clear_records();
+    updater.assume_shown(screen, Position{5, 18});
+    screen.cell(1, 2) = Cell{'#', console::make_attribute(9, 0)};
+    show();
+    EXPECT_TRUE(only_rows_damaged(1, 1));
+    EXPECT_EQ(terminal.cell(5, 5).chars[0], static_cast<uint32_t>('o'));
+    EXPECT_EQ(terminal.cell(1, 2).chars[0], static_cast<uint32_t>('#'));
+}
+
+TEST(ScreenUpdateTest, CursorShapesAndColumn81) {
+    struct Case {
+        CursorShape shape;
+        Position cursor;
+        int visible;
+        int vterm_shape;  // libvterm: 1 block, 2 underline
+        Position shown;
+    };
+    const Case cases[] = {
+        {CursorShape::Underline, {22, 22}, 1, VTERM_PROP_CURSORSHAPE_UNDERLINE, {22, 22}},
+        {CursorShape::Block, {22, 81}, 1, VTERM_PROP_CURSORSHAPE_BLOCK, {22, 80}},
+        {CursorShape::Hidden, {25, 1}, 0, VTERM_PROP_CURSORSHAPE_BLOCK, {25, 1}},
+        {CursorShape::Underline, {1, 1}, 1, VTERM_PROP_CURSORSHAPE_UNDERLINE, {1, 1}},
+    };
+    Emulator terminal{TerminalSize{}};
+    ScreenUpdater updater;
+    Screen screen;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.shape));
+        screen.cursor = c.cursor;
+        std::string bytes;
+        updater.update(screen, c.shape, TerminalSize{}, bytes);
+        terminal.feed(bytes);
+        EXPECT_EQ(terminal.cursor_visible, c.visible);
+        EXPECT_EQ(terminal.cursor_shape, c.vterm_shape);
+        EXPECT_EQ(terminal.cursor(), c.shown);
+    }
+}
+
+}  // namespace
