@@ -1,0 +1,176 @@
+// The command hand-off: the length limit, the interpreter found through
+// COMSPEC, arguments that reach the program untouched, and the console
+// suspended and resumed around the run.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "console/command_interpreter.hpp"
+#include "console/console.hpp"
+#include "console/run_error.hpp"
+#include "support/recording_interpreter.hpp"
+#include "support/scripted_terminal.hpp"
+#include "support/working_directory.hpp"
+
+namespace {
+
+using console::CommandLine;
+using console::InterpreterOutcome;
+using testing_support::WorkingDirectory;
+
+// Sets COMSPEC (or removes it) for one test and puts the old value back.
+class ComspecSetting {
+public:
+    explicit ComspecSetting(std::optional<std::string> value) {
+        if (const char* old = std::getenv("COMSPEC")) saved_ = old;
+        if (value) {
+            setenv("COMSPEC", value->c_str(), 1);
+        } else {
+            unsetenv("COMSPEC");
+        }
+    }
+    ~ComspecSetting() {
+        if (saved_) {
+            setenv("COMSPEC", saved_->c_str(), 1);
+        } else {
+            unsetenv("COMSPEC");
+        }
+    }
+
+private:
+    std::optional<std::string> saved_;
+};
+
+// A program that writes its argument count and each argument on a line.
+void write_recorder(const std::string& name) {
+    WorkingDirectory::write_file(name, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > args.txt\n");
+    chmod(name.c_str(), 0755);
+}
+
+TEST(CommandHandOff, ALineOver124BytesRaisesIllegalFunctionCallAndRunsNothing) {
+    testing_support::ScriptedTerminal terminal;
+    console::PrinterEcho printer("/nonexistent");
+    console::Console console(terminal, printer);
+    testing_support::RecordingInterpreter interpreter;
+
+    console::hand_off(console, interpreter, CommandLine::fixed(std::string(124, 'x')));
+    EXPECT_EQ(interpreter.lines.size(), 1u);
+    try {
+        console::hand_off(console, interpreter, CommandLine::fixed(std::string(125, 'x')));
+        ADD_FAILURE() << "no error";
+    } catch (const console::RunError& error) {
+        EXPECT_EQ(error.number, console::ErrorNumber::IllegalFunctionCall);
+    }
+    EXPECT_EQ(interpreter.lines.size(), 1u);
+    EXPECT_EQ(terminal.suspends, 1);
+}
+
+TEST(CommandHandOff, ErrorsOfStartingComeAfterTheConsoleIsResumed) {
+    struct Case {
+        InterpreterOutcome outcome;
+        console::ErrorNumber error;
+    };
+    for (const Case& c : {Case{InterpreterOutcome::OutOfMemory, console::ErrorNumber::OutOfMemory},
+                          Case{InterpreterOutcome::NotStarted, console::ErrorNumber::IllegalFunctionCall}}) {
+        testing_support::ScriptedTerminal terminal;
+        console::PrinterEcho printer("/nonexistent");
+        console::Console console(terminal, printer);
+        testing_support::RecordingInterpreter interpreter;
+        interpreter.outcome = c.outcome;
+        try {
+            console::hand_off(console, interpreter, CommandLine::fixed("x"));
+            ADD_FAILURE() << "no error";
+        } catch (const console::RunError& error) {
+            EXPECT_EQ(error.number, c.error);
+        }
+        EXPECT_EQ(terminal.resumes, 1);
+    }
+}
+
+TEST(CommandHandOff, TheConsoleTakesTheCursorFromTheTerminalAndLeavesRow25) {
+    testing_support::ScriptedTerminal terminal;
+    console::PrinterEcho printer("/nonexistent");
+    console::Console console(terminal, printer);
+    testing_support::RecordingInterpreter interpreter;
+    console.position_cursor(24, 1);
+    console.print_text("bottom");
+
+    terminal.cursor_after_resume = console::Position{12, 30};
+    console::hand_off(console, interpreter, CommandLine::fixed("x"));
+    EXPECT_EQ(console.screen().cursor, (console::Position{12, 30}));
+
+    terminal.cursor_after_resume = console::Position{25, 7};
+    console::hand_off(console, interpreter, CommandLine::fixed("x"));
+    EXPECT_EQ(console.screen().cursor, (console::Position{24, 1}));
+    EXPECT_EQ(console.screen().row_text(23), "bottom");
+
+    // No answer from the terminal: the console keeps its own position.
+    terminal.cursor_after_resume.reset();
+    console::hand_off(console, interpreter, CommandLine::fixed("x"));
+    EXPECT_EQ(console.screen().cursor, (console::Position{24, 1}));
+}
+
+TEST(SystemInterpreter, RunsTheScriptWithTheArgumentsUntouched) {
+    WorkingDirectory directory;
+    ComspecSetting comspec(std::nullopt);
+    write_recorder("record");
+    const std::vector<std::string> hostile = {"555; touch pwned", "$(touch pwned)", "*", "a \"b\" 'c'", "",
+                                              "`touch pwned`"};
+    console::SystemInterpreter interpreter;
+    EXPECT_EQ(interpreter.run(CommandLine::program_with_arguments("./record", hostile)), InterpreterOutcome::Ran);
+    std::string expected = "6\n";
+    for (const std::string& a : hostile) expected += a + "\n";
+    EXPECT_EQ(WorkingDirectory::read_file("args.txt"), expected);
+    EXPECT_FALSE(WorkingDirectory::file_exists("pwned"));
+}
+
+TEST(SystemInterpreter, FindsTheInterpreterThroughUpperCaseComspecOnly) {
+    WorkingDirectory directory;
+    // An interpreter of our own that leaves a mark and its arguments.
+    WorkingDirectory::write_file("interp", "#!/bin/sh\nprintf '%s\\n' \"$@\" > used.txt\n");
+    chmod("interp", 0755);
+    const std::string interp = (directory.path() / "interp").string();
+    console::SystemInterpreter interpreter;
+    {
+        ComspecSetting comspec(interp);
+        EXPECT_EQ(interpreter.run(CommandLine::fixed("ECHO hello")), InterpreterOutcome::Ran);
+        EXPECT_EQ(WorkingDirectory::read_file("used.txt"), "-c\nECHO hello\n");
+    }
+    std::filesystem::remove("used.txt");
+    {
+        // A lower-case name is not the interpreter's: /bin/sh runs the line.
+        ComspecSetting comspec(std::nullopt);
+        setenv("comspec", interp.c_str(), 1);
+        EXPECT_EQ(interpreter.run(CommandLine::fixed("echo plain > plain.txt")), InterpreterOutcome::Ran);
+        unsetenv("comspec");
+        EXPECT_FALSE(WorkingDirectory::file_exists("used.txt"));
+        EXPECT_EQ(WorkingDirectory::read_file("plain.txt"), "plain\n");
+    }
+}
+
+TEST(SystemInterpreter, AnInterpreterThatCannotBeStartedIsReported) {
+    WorkingDirectory directory;
+    WorkingDirectory::write_file("not-a-program", "just text");
+    chmod("not-a-program", 0644);
+    for (const std::string& path : {std::string("/nonexistent/COMMAND.COM"), std::string(""),
+                                    (directory.path() / "not-a-program").string()}) {
+        SCOPED_TRACE(path);
+        ComspecSetting comspec(path);
+        console::SystemInterpreter interpreter;
+        EXPECT_EQ(interpreter.run(CommandLine::fixed("true")), InterpreterOutcome::NotStarted);
+    }
+}
+
+TEST(SystemInterpreter, AFailingCommandStillCountsAsRun) {
+    ComspecSetting comspec(std::nullopt);
+    console::SystemInterpreter interpreter;
+    EXPECT_EQ(interpreter.run(CommandLine::fixed("exit 3")), InterpreterOutcome::Ran);
+    EXPECT_EQ(interpreter.run(CommandLine::fixed("no-such-command-anywhere 2>/dev/null")), InterpreterOutcome::Ran);
+}
+
+}  // namespace
