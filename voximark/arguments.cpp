@@ -21,14 +21,17 @@ bool is_digit(char c) {
     throw UsageError(message);
 }
 
+const std::string delay_range =
+    "a whole number of seconds from 0 to " + std::to_string(max_delay_seconds);
+
 unsigned parse_delay(std::string_view text) {
-    if (text.empty()) refuse("the delay is empty; give a whole number of seconds from 0 to 255");
+    if (text.empty()) refuse("the delay is empty; give " + delay_range);
     bool all_digits = true;
     for (char c : text) all_digits = all_digits && is_digit(c);
     unsigned value = 0;
     const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (!all_digits || error != std::errc{} || value > max_delay_seconds) {
-        refuse("the delay " + quoted(text) + " is not a whole number of seconds from 0 to 255");
+        refuse("the delay " + quoted(text) + " is not " + delay_range);
     }
     return value;
 }
@@ -37,21 +40,19 @@ Port parse_port(std::string_view text) {
     if (text.empty()) refuse("the COM port is empty; give COM1 to COM4 or a device path");
     if (text.front() == '/') return Port{"", std::string(text)};
 
-    std::string_view name = text;
-    if (name.back() == ':') name.remove_suffix(1);
-    const bool com = name.size() == 4 && std::toupper(static_cast<unsigned char>(name[0])) == 'C' &&
-                     std::toupper(static_cast<unsigned char>(name[1])) == 'O' &&
-                     std::toupper(static_cast<unsigned char>(name[2])) == 'M' && name[3] >= '1' &&
-                     name[3] <= '4';
+    std::string name;
+    for (char c : text) name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (name.ends_with(':')) name.pop_back();
+    const bool com =
+        name.size() == 4 && name.starts_with("COM") && name[3] >= '1' && name[3] <= '4';
     if (!com) {
         refuse("unknown COM port " + quoted(text) +
                "; give COM1 to COM4 or a device path such as /dev/ttyUSB0");
     }
-    const char unit = name[3];
-    return Port{std::string("COM") + unit, std::string("/dev/ttyS") + char(unit - 1)};
+    return Port{name, std::string("/dev/ttyS") + char(name[3] - 1)};
 }
 
-void check_length(std::string_view what, std::string_view original, std::string_view cleaned) {
+void check_dialable(std::string_view what, std::string_view original, std::string_view cleaned) {
     if (cleaned.size() > max_number_length) {
         refuse("the " + std::string(what) + " " + quoted(original) + " is longer than " +
                std::to_string(max_number_length) + " characters");
@@ -85,7 +86,7 @@ std::string parse_pager(std::string_view text) {
                              "0-9 * # , W @ and the separators - ( ) and space");
         }
     }
-    check_length("pager number", text, cleaned);
+    check_dialable("pager number", text, cleaned);
     return cleaned;
 }
 
@@ -94,7 +95,7 @@ std::string parse_callback(std::string_view text) {
     for (char c : text) {
         if (!is_digit(c) && c != '*') refuse_character("callback number", text, c, "0-9 and *");
     }
-    check_length("callback number", text, text);
+    check_dialable("callback number", text, text);
     return std::string(text);
 }
 

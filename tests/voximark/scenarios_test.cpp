@@ -28,6 +28,7 @@ struct Case {
     int status;
     std::string outcome;  // the start of the last report line
     std::string pager = "5551234";
+    std::string report_holds = {};  // how skipped lines show in the report
 };
 
 using Answers = std::vector<ModemScript::Answer>;
@@ -95,7 +96,9 @@ const Case cases[] = {
      {.answers = Answers{{"ATDT5551234;", "NO DIAL TONE"}}, .echo = true},
      reset + set_up + dial_pager + hang_up,
      5,
-     "outcome: NO DIALTONE"},
+     "outcome: NO DIALTONE",
+     "5551234",
+     "-> ATDT5551234;\n<- ATDT5551234; (echo, skipped)\n<- NO DIAL TONE\n"},
     {"NODIALTONE",
      {.answers = Answers{{"ATDT5551234;", "NODIALTONE"}}},
      reset + set_up + dial_pager + hang_up,
@@ -111,7 +114,9 @@ const Case cases[] = {
      {.answers = Answers{{"ATZ", "Hayes Smartmodem 2400\r\nOK"}, {"ATDT5551234;", "RING\r\nOK"}}},
      whole_page,
      0,
-     "outcome: paged"},
+     "outcome: paged",
+     "5551234",
+     "-> ATZ\n<- Hayes Smartmodem 2400 (ignored)\n<- OK\n"},
     {"unplugged mid-dial",
      {.unplug_on = "ATDT5551234;"},
      reset + set_up + dial_pager,
@@ -131,6 +136,7 @@ TEST(VoximarkScenarios, EachModemAnswerEndsAsExpected) {
         EXPECT_EQ(run.last_line().rfind(c.outcome, 0), 0u) << run.last_line();
         // Hanging up is attempted on every way out, even when the line is gone.
         EXPECT_NE(run.out.find("-> ATH0\n"), std::string::npos);
+        EXPECT_NE(run.out.find(c.report_holds), std::string::npos);
         if (c.modem.unplug_on.empty()) {
             EXPECT_TRUE(same_line_settings(modem.line_settings(), before));
         }
