@@ -11,9 +11,8 @@
 int main() {
     const std::unique_ptr<console::Terminal> terminal = console::open_terminal();
     const char* printer_device = std::getenv("TONEQUIL_PRINTER");
-    console::PrinterEcho printer(printer_device != nullptr && *printer_device != '\0'
-                                     ? printer_device
-                                     : "/dev/lp0");
+    console::PrinterEcho printer(
+        printer_device != nullptr && *printer_device != '\0' ? printer_device : "/dev/lp0");
     console::Console console(*terminal, printer);
     console::SystemInterpreter interpreter;
     return app::run(console, interpreter);

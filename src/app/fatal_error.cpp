@@ -13,7 +13,8 @@ using commands::Program;
 
 // The report names the handler by its line number, 2000, and gives as the
 // failing code location that line number as an offset (0x07D0).
-constexpr std::string_view kReportLocation = " in line 2000 of module TONEQUIL at address 0001:07D0";
+constexpr std::string_view kReportLocation =
+    " in line 2000 of module TONEQUIL at address 0001:07D0";
 
 // A moment for keys still being typed to arrive before they are dropped.
 constexpr auto kSettleTime = std::chrono::milliseconds(150);

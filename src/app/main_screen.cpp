@@ -83,7 +83,8 @@ void draw_frame(Console& console) {
     }
     // The entries panel's underline crosses the divider; the right panel's
     // separators meet the vertical lines without junctions.
-    write_at(console, 6, 2, std::string(1, kJunctionRight) + std::string(57, kHorizontal) + kCrossing);
+    write_at(console, 6, 2,
+             std::string(1, kJunctionRight) + std::string(57, kHorizontal) + kCrossing);
     for (int row : {6, 14, 16}) write_at(console, row, 61, std::string(17, kHorizontal));
 }
 
@@ -94,8 +95,8 @@ void draw_main_screen(Console& console) {
 
     console.set_colour(kBannerColour);
     write_at(console, 2, 4,
-             std::string("Tonequil Pager Dialling Directory   Version ") + std::string(kVersionText) +
-                 "   Released " + std::string(kReleaseDateText));
+             std::string("Tonequil Pager Dialling Directory   Version ") +
+                 std::string(kVersionText) + "   Released " + std::string(kReleaseDateText));
     write_at(console, 3, 7, kCredits);
 
     console.set_colour(kHeadingColour);

@@ -53,7 +53,8 @@ int run(console::Console& console, console::CommandInterpreter& interpreter) {
                 end_on_error(program, handler_armed, error);
                 return 0;
             } catch (const std::bad_alloc&) {
-                end_on_error(program, handler_armed, console::RunError{console::ErrorNumber::OutOfMemory});
+                end_on_error(program, handler_armed,
+                             console::RunError{console::ErrorNumber::OutOfMemory});
                 return 0;
             }
         }

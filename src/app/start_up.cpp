@@ -69,11 +69,16 @@ Place command_prompt(Program& program) {
     for (const DispatchEntry& entry : kDispatchTable) {
         if (entry.text != command_text) continue;
         switch (entry.command) {
-            case Command::Add: return commands::run_add(program);
-            case Command::Quit: return Place::Exit;
-            case Command::Page: return Place::PageCommand;
-            case Command::Delete: return commands::run_delete_all(program);
-            case Command::Help: return commands::run_help(program);
+            case Command::Add:
+                return commands::run_add(program);
+            case Command::Quit:
+                return Place::Exit;
+            case Command::Page:
+                return Place::PageCommand;
+            case Command::Delete:
+                return commands::run_delete_all(program);
+            case Command::Help:
+                return commands::run_help(program);
         }
     }
     if (const int number = entry_number_of(command_text); number != 0) {

@@ -62,11 +62,13 @@ Place run_add(Program& program) {
     entry.pager_number = ask(console, "Enter Pager Number (Enter)=Abort: ");
     if (entry.pager_number.empty()) return Place::CommandPrompt;
     blank_prompt_line(console, 45);
-    entry.delay_text = files::delay_text_from_input(ask(console, "Delay Time 4-10 (Enter)=Default: "));
+    entry.delay_text =
+        files::delay_text_from_input(ask(console, "Delay Time 4-10 (Enter)=Default: "));
 
     files::append_entry(program.files, entry);
     program.entry_count += 1.0F;
-    if (is_entry_row_number(program.entry_count)) show_new_entry(console, program.entry_count, entry);
+    if (is_entry_row_number(program.entry_count))
+        show_new_entry(console, program.entry_count, entry);
     return Place::CommandPrompt;
 }
 

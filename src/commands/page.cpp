@@ -57,8 +57,9 @@ Place run_page(Program& program, Place start) {
     }
 
     const console::CommandLine line = console::CommandLine::program_with_arguments(
-        "VOXIMARK", {files::delay_digits_from_delay_text(delay_text), program.configuration.com_port,
-                     pager_number, program.configuration.own_phone_number});
+        "VOXIMARK",
+        {files::delay_digits_from_delay_text(delay_text), program.configuration.com_port,
+         pager_number, program.configuration.own_phone_number});
     console::hand_off(console, program.interpreter, line);
     files.close(kDirectoryFile);
     return Place::Exit;

@@ -15,7 +15,7 @@ enum class InterpreterOutcome {
 };
 
 class CommandInterpreter {
-public:
+  public:
     virtual ~CommandInterpreter() = default;
     // Runs the line and waits for it to end.
     virtual InterpreterOutcome run(const CommandLine& line) = 0;
@@ -24,7 +24,7 @@ public:
 // The interpreter named by the first upper-case COMSPEC entry of the
 // environment, else /bin/sh, started as `INTERPRETER -c SCRIPT NAME ARGS...`.
 class SystemInterpreter final : public CommandInterpreter {
-public:
+  public:
     InterpreterOutcome run(const CommandLine& line) override;
 };
 

@@ -17,13 +17,20 @@ void check_range(std::optional<int> value, int low, int high) {
 // A place on the screen counted in cells from row 1, column 1. A line being
 // edited occupies consecutive places; its start moves up one row (80
 // places) whenever rows 1 to 24 scroll, and may then lie above row 1.
-long place_of(Position p) { return (p.row - 1) * static_cast<long>(kColumns) + (p.column - 1); }
-int row_of(long place) { return static_cast<int>((place >= 0 ? place : place - (kColumns - 1)) / kColumns) + 1; }
-int column_of(long place) { return static_cast<int>(((place % kColumns) + kColumns) % kColumns) + 1; }
+long place_of(Position p) {
+    return (p.row - 1) * static_cast<long>(kColumns) + (p.column - 1);
+}
+int row_of(long place) {
+    return static_cast<int>((place >= 0 ? place : place - (kColumns - 1)) / kColumns) + 1;
+}
+int column_of(long place) {
+    return static_cast<int>(((place % kColumns) + kColumns) % kColumns) + 1;
+}
 
 }  // namespace
 
-Console::Console(Terminal& terminal, PrinterEcho& printer) : terminal_(terminal), printer_(printer) {}
+Console::Console(Terminal& terminal, PrinterEcho& printer)
+    : terminal_(terminal), printer_(printer) {}
 
 void Console::step_check() {
     if (terminal_.take_break_signal()) throw StopRequested{};
@@ -68,7 +75,8 @@ void Console::print_number(float value, LineEnd line_end) {
 
 void Console::place_item(std::string_view text, LineEnd line_end) {
     const int column = screen_.cursor.column;
-    const std::size_t left = column == kFullColumn ? 0 : static_cast<std::size_t>(kColumns - column + 1);
+    const std::size_t left =
+        column == kFullColumn ? 0 : static_cast<std::size_t>(kColumns - column + 1);
     // A text that does not fit is never started in the middle of a row.
     if (text.size() > left && column != 1) do_line_end();
     for (char c : text) write_byte(static_cast<std::uint8_t>(c));
@@ -193,11 +201,13 @@ std::string Console::edit_line() {
     };
     // Brings the place onto the scrolling rows, scrolling as writing would.
     auto reach = [&](long offset) {
-        while (row_of(start_place() + offset) > kLastScrollingRow) scroll_rows(screen_, attribute());
+        while (row_of(start_place() + offset) > kLastScrollingRow)
+            scroll_rows(screen_, attribute());
         return start_place() + offset;
     };
     auto put = [&](long place, std::uint8_t byte) {
-        if (row_of(place) >= 1) screen_.cell(row_of(place), column_of(place)) = Cell{byte, attribute()};
+        if (row_of(place) >= 1)
+            screen_.cell(row_of(place), column_of(place)) = Cell{byte, attribute()};
     };
 
     LineEditor editor;
@@ -206,13 +216,15 @@ std::string Console::edit_line() {
         const long cursor_place = reach(static_cast<long>(editor.position()));
         // The editing position landed on a new row: it shows the byte there,
         // or a blank at the end of the line.
-        if (editor.position() > 0 && column_of(cursor_place) == 1 && editor.position() == line.size())
+        if (editor.position() > 0 && column_of(cursor_place) == 1 &&
+            editor.position() == line.size())
             put(cursor_place, ' ');
         screen_.cursor = row_of(cursor_place) >= 1
                              ? Position{row_of(cursor_place), column_of(cursor_place)}
                              : Position{1, 1};
 
-        const Key key = next_key(editor.insert_mode() ? CursorShape::Block : CursorShape::Underline);
+        const Key key =
+            next_key(editor.insert_mode() ? CursorShape::Block : CursorShape::Underline);
         const LineEditor::Effect effect = editor.feed(key);
         if (effect.beep) terminal_.beep();
         if (effect.toggle_function_key_line) toggle_function_key_line();
@@ -300,14 +312,18 @@ void Console::write_report(std::string_view text) {
     for (char c : text) write_glyph(static_cast<std::uint8_t>(c));
 }
 
-void Console::report_line_end() { do_line_end(); }
+void Console::report_line_end() {
+    do_line_end();
+}
 
 void Console::wait_for_any_key() {
     terminal_.show(screen_, CursorShape::Hidden);
     terminal_.read_key();
 }
 
-void Console::suspend() { terminal_.suspend(screen_); }
+void Console::suspend() {
+    terminal_.suspend(screen_);
+}
 
 void Console::resume() {
     if (const std::optional<Position> reported = terminal_.resume(screen_)) {
@@ -317,6 +333,8 @@ void Console::resume() {
     }
 }
 
-void Console::finish() { terminal_.finish(screen_); }
+void Console::finish() {
+    terminal_.finish(screen_);
+}
 
 }  // namespace console

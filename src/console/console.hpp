@@ -26,7 +26,7 @@ enum class QuestionMark { No, Yes };
 using Acceptance = std::function<bool(std::string_view value)>;
 
 class Console {
-public:
+  public:
     Console(Terminal& terminal, PrinterEcho& printer);
 
     void clear_screen();
@@ -66,7 +66,7 @@ public:
     Attribute attribute() const { return make_attribute(foreground_, background_); }
     bool function_key_line_shown() const { return function_key_line_shown_; }
 
-private:
+  private:
     void write_byte(std::uint8_t byte);  // with the actions of bytes below 32
     void write_glyph(std::uint8_t byte);
     void do_line_end();

@@ -35,47 +35,77 @@ enum class Action {
 
 Action action_of_byte(std::uint8_t b) {
     switch (b) {
-        case 0x0D: return Action::Enter;
-        case 0x08: return Action::Backspace;
-        case 0x1D: return Action::Left;
-        case 0x1C: return Action::Right;
-        case 0x0B: return Action::Home;
-        case 0x0E: return Action::End;
-        case 0x02: return Action::WordLeft;
-        case 0x06: return Action::WordRight;
-        case 0x05: return Action::DeleteToEnd;
+        case 0x0D:
+            return Action::Enter;
+        case 0x08:
+            return Action::Backspace;
+        case 0x1D:
+            return Action::Left;
+        case 0x1C:
+            return Action::Right;
+        case 0x0B:
+            return Action::Home;
+        case 0x0E:
+            return Action::End;
+        case 0x02:
+            return Action::WordLeft;
+        case 0x06:
+            return Action::WordRight;
+        case 0x05:
+            return Action::DeleteToEnd;
         case 0x1B:
-        case 0x15: return Action::EraseLine;
-        case 0x12: return Action::ToggleInsert;
-        case 0x09: return Action::Tab;
-        case 0x14: return Action::ToggleFunctionKeys;
-        case 0x0A: return Action::IgnoreLineFeed;
-        case 0x03: return Action::Stop;
+        case 0x15:
+            return Action::EraseLine;
+        case 0x12:
+            return Action::ToggleInsert;
+        case 0x09:
+            return Action::Tab;
+        case 0x14:
+            return Action::ToggleFunctionKeys;
+        case 0x0A:
+            return Action::IgnoreLineFeed;
+        case 0x03:
+            return Action::Stop;
         // Ctrl+2, Ctrl+G, Ctrl+L, Ctrl+^ and Ctrl+_ have no meaning.
         case 0x00:
         case 0x07:
         case 0x0C:
         case 0x1E:
-        case 0x1F: return Action::Refuse;
-        default: return Action::Type;
+        case 0x1F:
+            return Action::Refuse;
+        default:
+            return Action::Type;
     }
 }
 
 Action action_of(Key key) {
     switch (key.name) {
-        case KeyName::Byte: return action_of_byte(key.byte);
-        case KeyName::Backspace: return Action::Backspace;
-        case KeyName::Left: return Action::Left;
-        case KeyName::Right: return Action::Right;
-        case KeyName::Home: return Action::Home;
-        case KeyName::End: return Action::End;
-        case KeyName::Insert: return Action::ToggleInsert;
-        case KeyName::Delete: return Action::Delete;
-        case KeyName::CtrlLeft: return Action::WordLeft;
-        case KeyName::CtrlRight: return Action::WordRight;
-        case KeyName::CtrlEnd: return Action::DeleteToEnd;
-        case KeyName::Function: return Action::Ignore;
-        default: return Action::Refuse;
+        case KeyName::Byte:
+            return action_of_byte(key.byte);
+        case KeyName::Backspace:
+            return Action::Backspace;
+        case KeyName::Left:
+            return Action::Left;
+        case KeyName::Right:
+            return Action::Right;
+        case KeyName::Home:
+            return Action::Home;
+        case KeyName::End:
+            return Action::End;
+        case KeyName::Insert:
+            return Action::ToggleInsert;
+        case KeyName::Delete:
+            return Action::Delete;
+        case KeyName::CtrlLeft:
+            return Action::WordLeft;
+        case KeyName::CtrlRight:
+            return Action::WordRight;
+        case KeyName::CtrlEnd:
+            return Action::DeleteToEnd;
+        case KeyName::Function:
+            return Action::Ignore;
+        default:
+            return Action::Refuse;
     }
 }
 
@@ -187,7 +217,8 @@ bool LineEditor::put_byte(std::uint8_t byte, Effect& effect) {
     if (appends && line_.size() >= kLineLimit) return false;
     mark_changed(position_, effect);
     if (appends) {
-        line_.insert(line_.begin() + static_cast<std::ptrdiff_t>(position_), static_cast<char>(byte));
+        line_.insert(line_.begin() + static_cast<std::ptrdiff_t>(position_),
+                     static_cast<char>(byte));
     } else {
         line_[position_] = static_cast<char>(byte);
     }

@@ -13,7 +13,7 @@ namespace console {
 inline constexpr std::size_t kLineLimit = 255;
 
 class LineEditor {
-public:
+  public:
     enum class Outcome {
         More,  // keep editing
         Done,  // Enter ended the line
@@ -38,7 +38,7 @@ public:
     std::size_t position() const { return position_; }
     bool insert_mode() const { return insert_mode_; }
 
-private:
+  private:
     // Each returns false when the line is full and the byte was refused.
     bool put_byte(std::uint8_t byte, Effect& effect);
     void erase(std::size_t from, std::size_t count, Effect& effect);

@@ -9,7 +9,7 @@
 namespace console {
 
 class PrinterEcho {
-public:
+  public:
     explicit PrinterEcho(std::string device) : device_(std::move(device)) {}
     ~PrinterEcho();
     PrinterEcho(const PrinterEcho&) = delete;
@@ -27,7 +27,7 @@ public:
     // is "Device fault".
     void echo(std::string_view bytes);
 
-private:
+  private:
     std::string device_;
     int fd_ = -1;
 };

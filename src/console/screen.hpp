@@ -27,9 +27,15 @@ constexpr Attribute make_attribute(int foreground, int background) {
     return static_cast<Attribute>(((foreground & 0x10) << 3) | ((background & 0x07) << 4) |
                                   (foreground & 0x0F));
 }
-constexpr int foreground_of(Attribute a) { return a & 0x0F; }
-constexpr int background_of(Attribute a) { return (a >> 4) & 0x07; }
-constexpr bool blinks(Attribute a) { return (a & 0x80) != 0; }
+constexpr int foreground_of(Attribute a) {
+    return a & 0x0F;
+}
+constexpr int background_of(Attribute a) {
+    return (a >> 4) & 0x07;
+}
+constexpr bool blinks(Attribute a) {
+    return (a & 0x80) != 0;
+}
 
 inline constexpr Attribute kNormalAttribute = make_attribute(7, 0);
 
@@ -48,7 +54,7 @@ struct Position {
 };
 
 class Screen {
-public:
+  public:
     Cell& cell(int row, int column) { return cells_[index(row, column)]; }
     const Cell& cell(int row, int column) const { return cells_[index(row, column)]; }
 
@@ -62,7 +68,7 @@ public:
 
     friend bool operator==(const Screen&, const Screen&) = default;
 
-private:
+  private:
     static std::size_t index(int row, int column) {
         return static_cast<std::size_t>((row - 1) * kColumns + (column - 1));
     }

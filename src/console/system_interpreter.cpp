@@ -36,7 +36,7 @@ std::string interpreter_path() {
 // While the interpreter has the terminal, Ctrl+C and Ctrl+\ are its own
 // business: the program ignores them until it takes the terminal back.
 class IgnoredInterruptKeys {
-public:
+  public:
     IgnoredInterruptKeys() {
         struct sigaction ignore {};
         ignore.sa_handler = SIG_IGN;
@@ -51,7 +51,7 @@ public:
     IgnoredInterruptKeys(const IgnoredInterruptKeys&) = delete;
     IgnoredInterruptKeys& operator=(const IgnoredInterruptKeys&) = delete;
 
-private:
+  private:
     struct sigaction saved_interrupt_ {};
     struct sigaction saved_quit_ {};
 };
@@ -88,7 +88,8 @@ InterpreterOutcome SystemInterpreter::run(const CommandLine& line) {
 
     IgnoredInterruptKeys ignored;
     pid_t child = -1;
-    const int failure = posix_spawn(&child, path.c_str(), nullptr, &attributes, argv.data(), environ);
+    const int failure =
+        posix_spawn(&child, path.c_str(), nullptr, &attributes, argv.data(), environ);
     posix_spawnattr_destroy(&attributes);
     if (failure != 0) {
         return failure == ENOMEM || failure == EAGAIN ? InterpreterOutcome::OutOfMemory

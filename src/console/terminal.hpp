@@ -17,7 +17,7 @@ enum class CursorShape {
 };
 
 class Terminal {
-public:
+  public:
     virtual ~Terminal() = default;
 
     // Makes the terminal show the screen and the cursor. Called whenever the

@@ -24,7 +24,7 @@ std::string prompt_row(const std::string& text) {
 }
 
 class AddFlow : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         WorkingDirectory::write_file("TONEQUIL.CFG", std::string(testing_support::kConfiguration));
     }
@@ -38,7 +38,8 @@ TEST_F(AddFlow, AppendsTheRecordAndShowsTheNewRow) {
     EXPECT_EQ(WorkingDirectory::read_file("DIALDIR.DIR"),
               record("Ann", "555-0134", "Default") + record("Bob Carter", "555-0178", "Four"));
     EXPECT_THAT(program.row(8),
-                testing::StartsWith(" \u2502  2  Bob Carter         555-0178          Four           \u2502"));
+                testing::StartsWith(
+                    " \u2502  2  Bob Carter         555-0178          Four           \u2502"));
     EXPECT_EQ(program.colour_at(8, 5), 15);
     for (int column : {8, 27, 45}) EXPECT_EQ(program.colour_at(8, column), 13);
 }
@@ -49,9 +50,9 @@ TEST_F(AddFlow, TheDelayTypedBecomesTheStoredDelayText) {
         const char* stored;
     };
     const Case cases[] = {
-        {"4", "Four"},  {"5", "Five"},  {"6", "Default"}, {"7", "Seven"}, {"8", "Eight"},
-        {"9", "Nine"},  {"10", "Ten"},  {"", "Default"},  {"04", "04"},   {"four", "four"},
-        {"3", "3"},     {"11", "11"},   {"  7  ", "Seven"},
+        {"4", "Four"}, {"5", "Five"}, {"6", "Default"},   {"7", "Seven"}, {"8", "Eight"},
+        {"9", "Nine"}, {"10", "Ten"}, {"", "Default"},    {"04", "04"},   {"four", "four"},
+        {"3", "3"},    {"11", "11"},  {"  7  ", "Seven"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

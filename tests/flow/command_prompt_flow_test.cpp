@@ -16,8 +16,10 @@ using testing_support::ProgramRun;
 using testing_support::WorkingDirectory;
 
 class CommandPromptFlow : public ::testing::Test {
-protected:
-    void SetUp() override { WorkingDirectory::write_file("TONEQUIL.CFG", std::string(testing_support::kConfiguration)); }
+  protected:
+    void SetUp() override {
+        WorkingDirectory::write_file("TONEQUIL.CFG", std::string(testing_support::kConfiguration));
+    }
     ProgramRun program;
 };
 
@@ -33,7 +35,8 @@ TEST_F(CommandPromptFlow, UnknownCommandsBringThePromptBackOnABlankedLine) {
             if (read == std::string(typed).size() + 1) {
                 // Back at the prompt: the line holds only the prompt again.
                 EXPECT_EQ(run.terminal.last_shown.row_text(22),
-                          " │ Tonequil Command:                                                         │");
+                          " │ Tonequil Command:                                                    "
+                          "     │");
                 EXPECT_EQ(run.terminal.last_shown.cursor, (console::Position{22, 22}));
                 ++prompts_seen;
             }
@@ -58,7 +61,8 @@ TEST_F(CommandPromptFlow, AnEntryNumberWithoutEntriesGoesToThePagePrompt) {
     program.terminal.add_keys("5\r");
     program.terminal.before_key = [this](std::size_t read) {
         if (read == 2) {
-            EXPECT_THAT(program.terminal.last_shown.row_text(22), testing::StartsWith(" │ Entry to Page (Enter)=Abort:"));
+            EXPECT_THAT(program.terminal.last_shown.row_text(22),
+                        testing::StartsWith(" │ Entry to Page (Enter)=Abort:"));
         }
     };
     program.terminal.add_keys("\rq\r");
@@ -69,9 +73,12 @@ TEST_F(CommandPromptFlow, AnEntryNumberWithoutEntriesGoesToThePagePrompt) {
 TEST_F(CommandPromptFlow, AMissingConfigurationEndsInTheHandlerWithTheLabelsAbsent) {
     std::filesystem::remove("TONEQUIL.CFG");
     EXPECT_EQ(program.run(), 0);
-    EXPECT_EQ(program.row(17), " │                                                         │                 │");
-    EXPECT_EQ(program.row(19), " │                                                         │                 │");
-    EXPECT_EQ(program.row(22), " │ ERROR: Fatal Error, exiting program                                       │");
+    EXPECT_EQ(program.row(17),
+              " │                                                         │                 │");
+    EXPECT_EQ(program.row(19),
+              " │                                                         │                 │");
+    EXPECT_EQ(program.row(22),
+              " │ ERROR: Fatal Error, exiting program                                       │");
     for (int c = 4; c < 4 + 35; ++c) EXPECT_EQ(program.colour_at(22, c), 12);
     ASSERT_EQ(program.interpreter.lines.size(), 1u);
     EXPECT_EQ(program.interpreter.lines[0].text, "ECHO Y>>COPY TONEQUIL.DAT DIALDIR.DIR");
@@ -87,7 +94,8 @@ TEST_F(CommandPromptFlow, TheHandlerLeavesTextBeyondItsMessageOnThePromptLine) {
     // A configuration with one item fails only at the second read.
     WorkingDirectory::write_file("TONEQUIL.CFG", "555-0100\r\n");
     program.run();
-    EXPECT_EQ(program.row(22), " │ ERROR: Fatal Error, exiting program                                       │");
+    EXPECT_EQ(program.row(22),
+              " │ ERROR: Fatal Error, exiting program                                       │");
 
     // Here the error comes while a long Add answer stands on the prompt line:
     // DIALDIR.DIR is replaced by a folder before the entry is appended.
@@ -125,7 +133,8 @@ TEST_F(CommandPromptFlow, AnInterpreterThatCannotStartGivesTheFatalReport) {
         run.console.set_colour(14);
         EXPECT_EQ(run.run(), 0);
         // The report's line ends scrolled it up from row 24.
-        EXPECT_EQ(run.row(21), std::string(c.text) + " in line 2000 of module TONEQUIL at address 0001:07D0");
+        EXPECT_EQ(run.row(21),
+                  std::string(c.text) + " in line 2000 of module TONEQUIL at address 0001:07D0");
         EXPECT_EQ(run.row(22), "");
         EXPECT_EQ(run.row(23), "Hit any key to return to system");
         EXPECT_EQ(run.row(24), "");
@@ -142,10 +151,17 @@ TEST_F(CommandPromptFlow, BreakAndCtrlCStopWithBreakAndHitAnyKey) {
     };
     const Case cases[] = {
         {"Ctrl+C while editing", [](ProgramRun& r) { r.terminal.add_keys("ab\x03"); }},
-        {"Ctrl+Break key", [](ProgramRun& r) { r.terminal.add_keys("ab"); r.terminal.add_key(Key::named(KeyName::Break)); }},
-        {"Ctrl+Break signal", [](ProgramRun& r) {
+        {"Ctrl+Break key",
+         [](ProgramRun& r) {
              r.terminal.add_keys("ab");
-             r.terminal.before_key = [&r](std::size_t read) { if (read == 2) r.terminal.signal_break(); };
+             r.terminal.add_key(Key::named(KeyName::Break));
+         }},
+        {"Ctrl+Break signal",
+         [](ProgramRun& r) {
+             r.terminal.add_keys("ab");
+             r.terminal.before_key = [&r](std::size_t read) {
+                 if (read == 2) r.terminal.signal_break();
+             };
          }},
     };
     for (const Case& c : cases) {
@@ -188,7 +204,8 @@ TEST_F(CommandPromptFlow, APrinterThatCannotBeOpenedIsARunTimeError) {
     std::filesystem::create_directory("printer.out");  // a directory cannot be printed to
     run.terminal.add_key(Key::named(KeyName::PrintEcho));
     EXPECT_EQ(run.run(), 0);
-    EXPECT_EQ(run.row(22), " │ ERROR: Fatal Error, exiting program                                       │");
+    EXPECT_EQ(run.row(22),
+              " │ ERROR: Fatal Error, exiting program                                       │");
 }
 
 }  // namespace

@@ -21,19 +21,21 @@ const std::string kEmptyEntryRow =
     " \u2502                                                         \u2502";
 
 class DirectoryCommandsFlow : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         WorkingDirectory::write_file("TONEQUIL.CFG", std::string(testing_support::kConfiguration));
         WorkingDirectory::write_file("DIALDIR.DIR", kTwoEntries);
     }
-    const std::string kTwoEntries = record("Ann", "555-0134", "Default") + record("Bob", "555-0178", "Four");
+    const std::string kTwoEntries =
+        record("Ann", "555-0134", "Default") + record("Bob", "555-0178", "Four");
     ProgramRun program;
 };
 
 TEST_F(DirectoryCommandsFlow, DeleteAsksUntilItGetsOneOfItsFourAnswers) {
     int questions = 0;
     program.terminal.before_key = [&](std::size_t) {
-        if (program.terminal.last_shown.row_text(22).find("Delete All Entries (Y/N): ") != std::string::npos &&
+        if (program.terminal.last_shown.row_text(22).find("Delete All Entries (Y/N): ") !=
+                std::string::npos &&
             program.terminal.last_shown.cursor.column == 30 &&
             program.terminal.last_shown.cursor.row == 22)
             ++questions;
@@ -108,7 +110,8 @@ TEST_F(DirectoryCommandsFlow, HelpShowsItsTextThenListsTheEntriesAgain) {
         for (int row = 7; row <= 20; ++row) {
             SCOPED_TRACE(row);
             std::string cells;
-            for (int column = 4; column <= 57; ++column) cells += static_cast<char>(shown.cell(row, column).byte);
+            for (int column = 4; column <= 57; ++column)
+                cells += static_cast<char>(shown.cell(row, column).byte);
             std::string expected = kHelpRows[row - 7];
             expected.resize(54, ' ');
             EXPECT_EQ(cells, expected);
@@ -122,8 +125,12 @@ TEST_F(DirectoryCommandsFlow, HelpShowsItsTextThenListsTheEntriesAgain) {
     program.terminal.add_keys("h\r\ra\rCy\r9\r5\rh\r3\rq\r");
     program.run();
     EXPECT_TRUE(checked);
-    EXPECT_THAT(program.row(7), testing::StartsWith(" \u2502  1  Ann                555-0134          Default        \u2502"));
-    EXPECT_THAT(program.row(9), testing::StartsWith(" \u2502  3  Cy                 9                 Five           \u2502"));
+    EXPECT_THAT(program.row(7),
+                testing::StartsWith(
+                    " \u2502  1  Ann                555-0134          Default        \u2502"));
+    EXPECT_THAT(program.row(9),
+                testing::StartsWith(
+                    " \u2502  3  Cy                 9                 Five           \u2502"));
     for (int row = 10; row <= 20; ++row) {
         SCOPED_TRACE(row);
         EXPECT_EQ(program.row(row).substr(0, kEmptyEntryRow.size()), kEmptyEntryRow);

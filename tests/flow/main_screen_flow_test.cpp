@@ -41,8 +41,10 @@ const std::array<std::string, 25> kMainScreen = {
 };
 
 class MainScreenFlow : public ::testing::Test {
-protected:
-    void SetUp() override { WorkingDirectory::write_file("TONEQUIL.CFG", std::string(testing_support::kConfiguration)); }
+  protected:
+    void SetUp() override {
+        WorkingDirectory::write_file("TONEQUIL.CFG", std::string(testing_support::kConfiguration));
+    }
     ProgramRun program;
 };
 
@@ -66,11 +68,10 @@ TEST_F(MainScreenFlow, EveryPieceHasItsColourOnBlack) {
         int colour;
     };
     const Case cases[] = {
-        {1, 2, 8},   {4, 60, 8},  {6, 60, 8},  {21, 78, 8}, {23, 40, 8}, {12, 2, 8},
-        {2, 4, 11},  {3, 7, 11},  {5, 5, 9},   {5, 8, 9},   {5, 27, 9},  {5, 45, 9},
-        {5, 63, 5},  {15, 63, 5}, {7, 62, 1},  {7, 63, 9},  {7, 64, 1},  {7, 65, 3},
-        {11, 63, 9}, {17, 62, 3}, {18, 63, 9}, {19, 62, 3}, {19, 72, 9}, {22, 4, 11},
-        {22, 22, 3},
+        {1, 2, 8},   {4, 60, 8},  {6, 60, 8},  {21, 78, 8}, {23, 40, 8}, {12, 2, 8},  {2, 4, 11},
+        {3, 7, 11},  {5, 5, 9},   {5, 8, 9},   {5, 27, 9},  {5, 45, 9},  {5, 63, 5},  {15, 63, 5},
+        {7, 62, 1},  {7, 63, 9},  {7, 64, 1},  {7, 65, 3},  {11, 63, 9}, {17, 62, 3}, {18, 63, 9},
+        {19, 62, 3}, {19, 72, 9}, {22, 4, 11}, {22, 22, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.row << "," << c.column);

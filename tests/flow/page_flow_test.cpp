@@ -17,12 +17,12 @@ using testing_support::ProgramRun;
 using testing_support::record;
 using testing_support::WorkingDirectory;
 
-const std::string kFiveEntries = record("Ann", "555-0134", "Default") + record("Bob", "555-0178", "Four") +
-                                 record("Cy", "555-0112", "Ten") + record("Di", "555 0190", "Six") +
-                                 record("Ed", "", "15");
+const std::string kFiveEntries =
+    record("Ann", "555-0134", "Default") + record("Bob", "555-0178", "Four") +
+    record("Cy", "555-0112", "Ten") + record("Di", "555 0190", "Six") + record("Ed", "", "15");
 
 class PageFlow : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         WorkingDirectory::write_file("TONEQUIL.CFG", std::string(testing_support::kConfiguration));
         WorkingDirectory::write_file("DIALDIR.DIR", kFiveEntries);
@@ -37,18 +37,22 @@ TEST_F(PageFlow, TheEntryChecksAndTheCommandLine) {
         int page_prompts;
     };
     const Case cases[] = {
-        {"a number at the command prompt", "3\r", Arguments{"10", "COM2", "555-0112", "555-0100"}, 0},
+        {"a number at the command prompt", "3\r", Arguments{"10", "COM2", "555-0112", "555-0100"},
+         0},
         {"Page asks first", "p\r2\r", Arguments{"4", "COM2", "555-0178", "555-0100"}, 1},
         {"Default pages as 6", "P\r1\r", Arguments{"6", "COM2", "555-0134", "555-0100"}, 1},
         {"Six pages as 6", "4\r", Arguments{"6", "COM2", "555 0190", "555-0100"}, 0},
-        {"other delays and empty values pass unchanged", "5\r", Arguments{"15", "COM2", "", "555-0100"}, 0},
+        {"other delays and empty values pass unchanged", "5\r",
+         Arguments{"15", "COM2", "", "555-0100"}, 0},
         {"Enter alone aborts", "p\r\rq\r", std::nullopt, 1},
         {"zero aborts", "p\r0\rq\r", std::nullopt, 1},
         {"below 1 and above the count ask again", "p\r-2\r6\r1\r",
          Arguments{"6", "COM2", "555-0134", "555-0100"}, 3},
-        {"above the count at the command prompt shows the Page prompt", "7\r\rq\r", std::nullopt, 1},
+        {"above the count at the command prompt shows the Page prompt", "7\r\rq\r", std::nullopt,
+         1},
         {"a fractional number asks again", "p\r2.5\r0\rq\r", std::nullopt, 2},
-        {"a number written another way", "p\r&H3\r", Arguments{"10", "COM2", "555-0112", "555-0100"}, 1},
+        {"a number written another way", "p\r&H3\r",
+         Arguments{"10", "COM2", "555-0112", "555-0100"}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -90,7 +94,8 @@ TEST_F(PageFlow, TheScreenIsLeftAsItWasForTheDialler) {
     run.terminal.add_keys("2\r");
     run.run();
     EXPECT_EQ(run.terminal.screen_at_suspend.cursor, (console::Position{23, 1}));
-    EXPECT_THAT(run.terminal.screen_at_suspend.row_text(22), testing::StartsWith(" \u2502 Tonequil Command: 2 "));
+    EXPECT_THAT(run.terminal.screen_at_suspend.row_text(22),
+                testing::StartsWith(" \u2502 Tonequil Command: 2 "));
 }
 
 TEST_F(PageFlow, HostileValuesStayWholeArguments) {
@@ -122,7 +127,8 @@ TEST_F(PageFlow, TheLineMayHold124BytesButNot125) {
         } else {
             // Nothing ran but the handler's own line.
             EXPECT_EQ(run.interpreter.lines[0].text, "ECHO Y>>COPY TONEQUIL.DAT DIALDIR.DIR");
-            EXPECT_THAT(run.row(22), testing::StartsWith(" \u2502 ERROR: Fatal Error, exiting program"));
+            EXPECT_THAT(run.row(22),
+                        testing::StartsWith(" \u2502 ERROR: Fatal Error, exiting program"));
         }
     }
 }
@@ -132,7 +138,9 @@ TEST_F(PageFlow, AFileShortenedSinceItWasCountedEndsTheProgramSilently) {
     WorkingDirectory::write_file("TONEQUIL.CFG", std::string(testing_support::kConfiguration));
     WorkingDirectory::write_file("DIALDIR.DIR", kFiveEntries);
     run.terminal.before_key = [](std::size_t read) {
-        if (read == 0) WorkingDirectory::write_file("DIALDIR.DIR", record("Ann", "1", "Four") + "\"Bob\" \"2\"\r\n");
+        if (read == 0)
+            WorkingDirectory::write_file("DIALDIR.DIR",
+                                         record("Ann", "1", "Four") + "\"Bob\" \"2\"\r\n");
     };
     run.terminal.add_keys("2\r");
     EXPECT_EQ(run.run(), 0);
@@ -152,7 +160,9 @@ TEST_F(PageFlow, AnInterpreterThatCannotStartEndsInTheHandlerAndThenTheReport) {
     EXPECT_EQ(run.interpreter.lines[1].text, "ECHO Y>>COPY TONEQUIL.DAT DIALDIR.DIR");
     bool reported = false;
     for (int row = 1; row <= 25; ++row)
-        reported = reported || run.row(row) == "Illegal function call in line 2000 of module TONEQUIL at address 0001:07D0";
+        reported = reported ||
+                   run.row(row) ==
+                       "Illegal function call in line 2000 of module TONEQUIL at address 0001:07D0";
     EXPECT_TRUE(reported);
 }
 

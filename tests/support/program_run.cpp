@@ -14,6 +14,8 @@ ProgramRun::ProgramRun()
       printer(printer_path),
       console(terminal, printer) {}
 
-int ProgramRun::run() { return app::run(console, interpreter); }
+int ProgramRun::run() {
+    return app::run(console, interpreter);
+}
 
 }  // namespace testing_support

@@ -18,7 +18,7 @@ inline constexpr std::string_view kConfiguration = "555-0100\r\nCOM2\r\n";
 std::string record(std::string_view name, std::string_view pager, std::string_view delay);
 
 class ProgramRun {
-public:
+  public:
     ProgramRun();
 
     // Runs the program until it ends and returns its exit status.
@@ -27,7 +27,9 @@ public:
     const console::Screen& screen() const { return terminal.final_screen; }
     std::string row(int r) const { return screen().row_text(r); }
     // The colour number of a cell's foreground.
-    int colour_at(int r, int c) const { return console::foreground_of(screen().cell(r, c).attribute); }
+    int colour_at(int r, int c) const {
+        return console::foreground_of(screen().cell(r, c).attribute);
+    }
 
     WorkingDirectory directory;
     ScriptedTerminal terminal;

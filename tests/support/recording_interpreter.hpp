@@ -10,7 +10,7 @@
 namespace testing_support {
 
 class RecordingInterpreter final : public console::CommandInterpreter {
-public:
+  public:
     console::InterpreterOutcome run(const console::CommandLine& line) override {
         lines.push_back(line);
         if (while_running) while_running(line);

@@ -18,7 +18,7 @@ namespace testing_support {
 std::vector<console::Key> keys_of(std::string_view typed);
 
 class ScriptedTerminal final : public console::Terminal {
-public:
+  public:
     explicit ScriptedTerminal(std::vector<console::Key> keys = {});
 
     void add_keys(std::string_view typed);
@@ -56,7 +56,7 @@ public:
     int finishes = 0;
     std::size_t keys_read = 0;
 
-private:
+  private:
     std::vector<console::Key> keys_;
     bool break_signalled_ = false;
 };

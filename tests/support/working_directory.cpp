@@ -10,7 +10,8 @@
 namespace testing_support {
 
 WorkingDirectory::WorkingDirectory() : previous_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tonequil-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "tonequil-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
     std::filesystem::current_path(path_);
@@ -37,6 +38,8 @@ std::string WorkingDirectory::read_file(const std::string& name) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-bool WorkingDirectory::file_exists(const std::string& name) { return std::filesystem::exists(name); }
+bool WorkingDirectory::file_exists(const std::string& name) {
+    return std::filesystem::exists(name);
+}
 
 }  // namespace testing_support

@@ -9,7 +9,7 @@
 namespace testing_support {
 
 class WorkingDirectory {
-public:
+  public:
     WorkingDirectory();
     ~WorkingDirectory();
     WorkingDirectory(const WorkingDirectory&) = delete;
@@ -21,7 +21,7 @@ public:
     static std::string read_file(const std::string& name);
     static bool file_exists(const std::string& name);
 
-private:
+  private:
     std::filesystem::path previous_;
     std::filesystem::path path_;
 };

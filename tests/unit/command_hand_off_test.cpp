@@ -25,7 +25,7 @@ using testing_support::WorkingDirectory;
 
 // Sets COMSPEC (or removes it) for one test and puts the old value back.
 class ComspecSetting {
-public:
+  public:
     explicit ComspecSetting(std::optional<std::string> value) {
         if (const char* old = std::getenv("COMSPEC")) saved_ = old;
         if (value) {
@@ -42,7 +42,7 @@ public:
         }
     }
 
-private:
+  private:
     std::optional<std::string> saved_;
 };
 
@@ -75,8 +75,9 @@ TEST(CommandHandOff, ErrorsOfStartingComeAfterTheConsoleIsResumed) {
         InterpreterOutcome outcome;
         console::ErrorNumber error;
     };
-    for (const Case& c : {Case{InterpreterOutcome::OutOfMemory, console::ErrorNumber::OutOfMemory},
-                          Case{InterpreterOutcome::NotStarted, console::ErrorNumber::IllegalFunctionCall}}) {
+    for (const Case& c :
+         {Case{InterpreterOutcome::OutOfMemory, console::ErrorNumber::OutOfMemory},
+          Case{InterpreterOutcome::NotStarted, console::ErrorNumber::IllegalFunctionCall}}) {
         testing_support::ScriptedTerminal terminal;
         console::PrinterEcho printer("/nonexistent");
         console::Console console(terminal, printer);
@@ -119,10 +120,11 @@ TEST(SystemInterpreter, RunsTheScriptWithTheArgumentsUntouched) {
     WorkingDirectory directory;
     ComspecSetting comspec(std::nullopt);
     write_recorder("record");
-    const std::vector<std::string> hostile = {"555; touch pwned", "$(touch pwned)", "*", "a \"b\" 'c'", "",
-                                              "`touch pwned`"};
+    const std::vector<std::string> hostile = {
+        "555; touch pwned", "$(touch pwned)", "*", "a \"b\" 'c'", "", "`touch pwned`"};
     console::SystemInterpreter interpreter;
-    EXPECT_EQ(interpreter.run(CommandLine::program_with_arguments("./record", hostile)), InterpreterOutcome::Ran);
+    EXPECT_EQ(interpreter.run(CommandLine::program_with_arguments("./record", hostile)),
+              InterpreterOutcome::Ran);
     std::string expected = "6\n";
     for (const std::string& a : hostile) expected += a + "\n";
     EXPECT_EQ(WorkingDirectory::read_file("args.txt"), expected);
@@ -146,7 +148,8 @@ TEST(SystemInterpreter, FindsTheInterpreterThroughUpperCaseComspecOnly) {
         // A lower-case name is not the interpreter's: /bin/sh runs the line.
         ComspecSetting comspec(std::nullopt);
         setenv("comspec", interp.c_str(), 1);
-        EXPECT_EQ(interpreter.run(CommandLine::fixed("echo plain > plain.txt")), InterpreterOutcome::Ran);
+        EXPECT_EQ(interpreter.run(CommandLine::fixed("echo plain > plain.txt")),
+                  InterpreterOutcome::Ran);
         unsetenv("comspec");
         EXPECT_FALSE(WorkingDirectory::file_exists("used.txt"));
         EXPECT_EQ(WorkingDirectory::read_file("plain.txt"), "plain\n");
@@ -170,7 +173,8 @@ TEST(SystemInterpreter, AFailingCommandStillCountsAsRun) {
     ComspecSetting comspec(std::nullopt);
     console::SystemInterpreter interpreter;
     EXPECT_EQ(interpreter.run(CommandLine::fixed("exit 3")), InterpreterOutcome::Ran);
-    EXPECT_EQ(interpreter.run(CommandLine::fixed("no-such-command-anywhere 2>/dev/null")), InterpreterOutcome::Ran);
+    EXPECT_EQ(interpreter.run(CommandLine::fixed("no-such-command-anywhere 2>/dev/null")),
+              InterpreterOutcome::Ran);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ using console::RunError;
 using testing_support::ScriptedTerminal;
 
 class ConsoleTest : public ::testing::Test {
-protected:
+  protected:
     ScriptedTerminal terminal;
     console::PrinterEcho printer{"/nonexistent/printer"};
     Console console{terminal, printer};
@@ -42,14 +42,13 @@ TEST_F(ConsoleTest, PrintTextPlacesAnItemThatFitsOrStartsItOnTheNextRow) {
     struct Case {
         int column;
         std::size_t length;
-        Position first;   // where the first byte lands
-        Position after;   // the cursor afterwards
+        Position first;  // where the first byte lands
+        Position after;  // the cursor afterwards
     };
     const Case cases[] = {
-        {4, 77, {5, 4}, {5, 81}},    // ends in column 80, row stays full
-        {62, 20, {6, 1}, {6, 21}},   // 19 columns left: starts on the next row
-        {62, 19, {5, 62}, {5, 81}},
-        {1, 100, {5, 1}, {6, 21}},   // wraps after 80
+        {4, 77, {5, 4}, {5, 81}},   // ends in column 80, row stays full
+        {62, 20, {6, 1}, {6, 21}},  // 19 columns left: starts on the next row
+        {62, 19, {5, 62}, {5, 81}}, {1, 100, {5, 1}, {6, 21}},  // wraps after 80
         {1, 0, {5, 1}, {5, 1}},
     };
     for (const Case& c : cases) {
@@ -253,9 +252,9 @@ TEST_F(ConsoleTest, ConversionErrorsShowTheirTextBeforeRedoFromStart) {
 TEST_F(ConsoleTest, AnAcceptanceTestRejectsLikeTheItemSyntax) {
     terminal.add_keys("a\"b\rab\r");
     console.position_cursor(5, 1);
-    const std::string value =
-        console.input_text("", console::QuestionMark::No,
-                           [](std::string_view v) { return v.find('"') == std::string_view::npos; });
+    const std::string value = console.input_text(
+        "", console::QuestionMark::No,
+        [](std::string_view v) { return v.find('"') == std::string_view::npos; });
     EXPECT_EQ(value, "ab");
     EXPECT_EQ(row(7), "Redo from start");
 }
@@ -353,7 +352,7 @@ TEST_F(ConsoleTest, PauseWaitsForAKeyThatIsThenDropped) {
     terminal.add_key(console::Key::named(console::KeyName::Pause));
     terminal.add_key(console::Key::named(console::KeyName::Insert));  // does not end the pause
     terminal.add_key(console::Key::named(console::KeyName::Pause));   // ignored while paused
-    terminal.add_keys("z");                                          // ends it, consumed
+    terminal.add_keys("z");                                           // ends it, consumed
     terminal.add_key(console::Key::named(console::KeyName::Pause));
     terminal.add_key(console::Key::named(console::KeyName::Break));  // ends it, no stop
     terminal.add_keys("ok\r");

@@ -13,8 +13,12 @@ using console::Key;
 using console::KeyName;
 using console::LineEditor;
 
-Key byte(char c) { return Key::of_byte(static_cast<std::uint8_t>(c)); }
-Key named(KeyName n) { return Key::named(n); }
+Key byte(char c) {
+    return Key::of_byte(static_cast<std::uint8_t>(c));
+}
+Key named(KeyName n) {
+    return Key::named(n);
+}
 
 std::vector<Key> typed(std::string_view text) {
     std::vector<Key> keys;
@@ -57,7 +61,8 @@ TEST(LineEditor, KeysChangeTheLineAsTheirTableSays) {
         {"typing appends", typed("Ann"), "Ann", 3},
         {"overwrite replaces", typed("abc") + home + byte('X'), "Xbc", 1},
         {"insert mode inserts", typed("abc") + home + ins + byte('X'), "Xabc", 1, true},
-        {"Ctrl+R toggles insert too", typed("abc") + home + byte('\x12') + byte('X'), "Xabc", 1, true},
+        {"Ctrl+R toggles insert too", typed("abc") + home + byte('\x12') + byte('X'), "Xabc", 1,
+         true},
         {"Ins twice is overwrite again", typed("ab") + ins + ins, "ab", 2, false},
         {"Backspace deletes before", typed("abc") + named(KeyName::Backspace), "ab", 2},
         {"Ctrl+H is Backspace", typed("abc") + byte('\b'), "ab", 2},
@@ -70,7 +75,8 @@ TEST(LineEditor, KeysChangeTheLineAsTheirTableSays) {
         {"Right at end appends a space", typed("ab") + named(KeyName::Right), "ab ", 3},
         {"Ctrl+\\ is Right", typed("ab") + left + byte('\x1c'), "ab", 2},
         {"Ctrl+K Home, Ctrl+N End", typed("abc") + byte('\x0b') + byte('\x0e'), "abc", 3},
-        {"Ctrl+End deletes to the end", typed("abcdef") + left + left + left + named(KeyName::CtrlEnd), "abc", 3},
+        {"Ctrl+End deletes to the end",
+         typed("abcdef") + left + left + left + named(KeyName::CtrlEnd), "abc", 3},
         {"Ctrl+E deletes to the end", typed("abcdef") + home + byte('\x05'), "", 0},
         {"Esc erases the line", typed("abc") + byte('\x1b'), "", 0},
         {"Ctrl+U erases the line", typed("abc") + byte('\x15'), "", 0},
@@ -84,10 +90,10 @@ TEST(LineEditor, KeysChangeTheLineAsTheirTableSays) {
         {"control bytes are characters", typed("\x01\x04\x0f\x10\x11\x13\x16\x17\x18\x19\x1a\x7f"),
          "\x01\x04\x0f\x10\x11\x13\x16\x17\x18\x19\x1a\x7f", 12},
         {"high bytes are characters", typed("\x80\xff"), "\x80\xff", 2},
-        {"Up, PgDn, Ctrl+G, Ctrl+^ beep", std::vector<Key>{named(KeyName::Up), named(KeyName::PageDown),
-                                                          byte('\x07'), byte('\x1e'), byte('\x1f'),
-                                                          byte('\x0c'), byte('\0'),
-                                                          named(KeyName::CtrlHome), named(KeyName::Other)},
+        {"Up, PgDn, Ctrl+G, Ctrl+^ beep",
+         std::vector<Key>{named(KeyName::Up), named(KeyName::PageDown), byte('\x07'), byte('\x1e'),
+                          byte('\x1f'), byte('\x0c'), byte('\0'), named(KeyName::CtrlHome),
+                          named(KeyName::Other)},
          "", 0, false, 9},
     };
     for (const Case& c : cases) {
@@ -108,13 +114,14 @@ TEST(LineEditor, WordMovesStopAtTheStartOfWords) {
     };
     // "ab  cd-ef" : words start at 0, 4 and 7.
     const std::vector<Case> cases = {
-        {9, KeyName::CtrlLeft, 7}, {8, KeyName::CtrlLeft, 7}, {7, KeyName::CtrlLeft, 4},
-        {5, KeyName::CtrlLeft, 4}, {4, KeyName::CtrlLeft, 0}, {0, KeyName::CtrlLeft, 0},
+        {9, KeyName::CtrlLeft, 7},  {8, KeyName::CtrlLeft, 7},  {7, KeyName::CtrlLeft, 4},
+        {5, KeyName::CtrlLeft, 4},  {4, KeyName::CtrlLeft, 0},  {0, KeyName::CtrlLeft, 0},
         {0, KeyName::CtrlRight, 4}, {1, KeyName::CtrlRight, 4}, {2, KeyName::CtrlRight, 4},
         {4, KeyName::CtrlRight, 7}, {7, KeyName::CtrlRight, 9}, {9, KeyName::CtrlRight, 9},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.from << (c.key == KeyName::CtrlLeft ? " left" : " right"));
+        SCOPED_TRACE(testing::Message()
+                     << c.from << (c.key == KeyName::CtrlLeft ? " left" : " right"));
         LineEditor editor;
         for (const Key& k : typed("ab  cd-ef")) editor.feed(k);
         editor.feed(named(KeyName::Home));
