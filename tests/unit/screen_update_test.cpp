@@ -5,15 +5,13 @@
 #include "console/screen_update.hpp"
 
 #include <gtest/gtest.h>
-#include <vterm.h>
 
 #include <cstdint>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "console/code_page.hpp"
+#include "unit/vterm_emulator.hpp"
 
 namespace {
 
@@ -24,118 +22,7 @@ using console::Position;
 using console::Screen;
 using console::ScreenUpdater;
 using console::TerminalSize;
-
-constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-bool is_blank(std::uint8_t byte) {
-    return byte == ' ' || byte == 0x00 || byte == 0xFF;
-}
-
-// A libvterm screen of the terminal's size, recording what the tests look
-// at: cursor properties, scrolled rectangles and damaged rows.
-class Emulator {
-  public:
-    explicit Emulator(TerminalSize size) : size_(size) {
-        vt_ = vterm_new(size.rows, size.columns);
-        vterm_set_utf8(vt_, 1);
-        screen_ = vterm_obtain_screen(vt_);
-        callbacks_.damage = [](VTermRect rect, void* user) {
-            auto* self = static_cast<Emulator*>(user);
-            for (int row = rect.start_row; row < rect.end_row; ++row)
-                self->damaged_rows.push_back(row);
-            return 1;
-        };
-        callbacks_.moverect = [](VTermRect dest, VTermRect src, void* user) {
-            // Taken as handled, so that moved cells do not count as damage.
-            static_cast<Emulator*>(user)->moves.push_back({dest, src});
-            return 1;
-        };
-        callbacks_.settermprop = [](VTermProp prop, VTermValue* value, void* user) {
-            auto* self = static_cast<Emulator*>(user);
-            if (prop == VTERM_PROP_CURSORVISIBLE) self->cursor_visible = value->boolean;
-            if (prop == VTERM_PROP_CURSORSHAPE) self->cursor_shape = value->number;
-            if (prop == VTERM_PROP_ALTSCREEN && value->boolean) self->alternate_screen = true;
-            return 1;
-        };
-        vterm_screen_set_callbacks(screen_, &callbacks_, this);
-        vterm_screen_enable_altscreen(screen_, 1);
-        vterm_screen_reset(screen_, 1);
-        clear_records();
-    }
-    ~Emulator() { vterm_free(vt_); }
-    Emulator(const Emulator&) = delete;
-    Emulator& operator=(const Emulator&) = delete;
-
-    void feed(const std::string& bytes) {
-        vterm_input_write(vt_, bytes.data(), bytes.size());
-        vterm_screen_flush_damage(screen_);
-    }
-    void clear_records() {
-        damaged_rows.clear();
-        moves.clear();
-    }
-
-    VTermScreenCell cell(int row, int column) const {  // 1-based
-        VTermScreenCell c;
-        vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &c);
-        return c;
-    }
-    Position cursor() const {
-        VTermPos pos;
-        vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
-        return Position{pos.row + 1, pos.col + 1};
-    }
-
-    // The first cell that does not show the model, described; empty when
-    // all visible cells match and nothing outside 80 x 25 was written.
-    std::string mismatch_with(const Screen& model) const {
-        for (int row = 1; row <= size_.rows; ++row)
-            for (int column = 1; column <= size_.columns; ++column) {
-                const VTermScreenCell c = cell(row, column);
-                std::ostringstream where;
-                where << "row " << row << " column " << column << ": ";
-                if (row > console::kRows || column > console::kColumns) {
-                    if (c.chars[0] != 0) return where.str() + "written outside the screen";
-                    continue;
-                }
-                const Cell& expected = model.cell(row, column);
-                if (!VTERM_COLOR_IS_INDEXED(&c.bg) || VTERM_COLOR_IS_DEFAULT_BG(&c.bg))
-                    return where.str() + "background not an explicit colour";
-                if (c.bg.indexed.idx != kAnsiColour[console::background_of(expected.attribute)])
-                    return where.str() + "background " + std::to_string(c.bg.indexed.idx);
-                const char32_t shown = c.chars[0] == 0 ? U' ' : c.chars[0];
-                if (is_blank(expected.byte)) {
-                    if (shown != U' ' && shown != 0xA0)
-                        return where.str() + "not blank: U+" + std::to_string(shown);
-                    continue;
-                }
-                if (shown != console::code_point_of(expected.byte))
-                    return where.str() + "glyph U+" + std::to_string(shown);
-                const int f = console::foreground_of(expected.attribute);
-                if (!VTERM_COLOR_IS_INDEXED(&c.fg) || VTERM_COLOR_IS_DEFAULT_FG(&c.fg))
-                    return where.str() + "foreground not an explicit colour";
-                if (c.fg.indexed.idx != (f & 8) + kAnsiColour[f & 7])
-                    return where.str() + "foreground " + std::to_string(c.fg.indexed.idx);
-                if (static_cast<bool>(c.attrs.blink) != console::blinks(expected.attribute))
-                    return where.str() + "blink";
-                if (c.attrs.bold || c.attrs.underline || c.attrs.reverse)
-                    return where.str() + "extra attributes";
-            }
-        return "";
-    }
-
-    int cursor_visible = -1;
-    int cursor_shape = -1;
-    bool alternate_screen = false;
-    std::vector<int> damaged_rows;  // 0-based, one entry per damaged row of a rectangle
-    std::vector<std::pair<VTermRect, VTermRect>> moves;
-
-  private:
-    TerminalSize size_;
-    VTerm* vt_;
-    VTermScreen* screen_;
-    VTermScreenCallbacks callbacks_{};
-};
+using testing_support::Emulator;
 
 // A deterministic stream of screen changes of the kinds the console makes:
 // text runs in random colours, blanked stretches, whole blank rows in

@@ -1,0 +1,441 @@
+// The tty terminal in a child process on a pseudo-terminal of its own, its
+// output fed to a terminal emulator: raw mode and the keys it lets
+// through, the restore on every way out, Ctrl+Break as SIGINT, the
+// hand-off with its cursor report, a resize, and redirected input and
+// output.
+#include "console/tty_terminal.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "unit/vterm_emulator.hpp"
+
+namespace {
+
+using console::Cell;
+using console::CursorShape;
+using console::Key;
+using console::KeyName;
+using console::Position;
+using console::Screen;
+using console::TerminalSize;
+using console::TtyTerminal;
+using testing_support::Emulator;
+
+std::string describe(const Key& key) {
+    return std::to_string(static_cast<int>(key.name)) + "," + std::to_string(key.byte);
+}
+
+void put_text(Screen& screen, int row, int column, std::string_view text, int foreground) {
+    for (char c : text)
+        screen.cell(row, column++) =
+            Cell{static_cast<std::uint8_t>(c), console::make_attribute(foreground, 0)};
+}
+
+// A screen with "ready" on row 1, which the tests wait for.
+Screen sample_screen() {
+    Screen screen;
+    put_text(screen, 1, 1, "ready", 11);
+    screen.cell(1, 7) = Cell{0x01, console::make_attribute(20, 1)};  // ☺, blinking on blue
+    put_text(screen, 20, 50, "row twenty", 3);
+    put_text(screen, 25, 71, "row 25 end", 15);
+    screen.cursor = Position{1, 6};
+    return screen;
+}
+
+// What the child process has to talk to the test: a pipe for its
+// findings and one to wait for the test's go.
+struct ChildSide {
+    int results_fd;
+    int go_fd;
+
+    void report(std::string_view line) const {
+        const std::string text = std::string(line) + "\n";
+        (void)!write(results_fd, text.data(), text.size());
+    }
+    void wait_for_go() const {
+        char byte;
+        while (read(go_fd, &byte, 1) < 0 && errno == EINTR) {
+        }
+    }
+};
+
+bool same_modes(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
+           a.c_cflag == b.c_cflag && a.c_cc[VMIN] == b.c_cc[VMIN] && a.c_cc[VTIME] == b.c_cc[VTIME];
+}
+
+// A child process on a pseudo-terminal; the test keeps the terminal's
+// other side open too, so it can read its modes at any time.
+class PtyChild {
+  public:
+    PtyChild(TerminalSize size, const std::function<void(const ChildSide&)>& body)
+        : terminal(size) {
+        winsize ws{static_cast<unsigned short>(size.rows),
+                   static_cast<unsigned short>(size.columns), 0, 0};
+        if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) std::abort();
+        if (pipe(results_) != 0 || pipe(go_) != 0) std::abort();
+        tcgetattr(slave_, &modes_at_start);
+        terminal.on_answer = [this](std::string_view answer) {
+            answers += answer;
+            (void)!write(master_, answer.data(), answer.size());
+        };
+        pid = fork();
+        if (pid == 0) run_child(body);
+        close(results_[1]);
+        close(go_[0]);
+        fcntl(master_, F_SETFL, O_NONBLOCK);
+    }
+    ~PtyChild() {
+        if (!ended_) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        close(master_);
+        close(slave_);
+        close(results_[0]);
+        close(go_[1]);
+    }
+    PtyChild(const PtyChild&) = delete;
+    PtyChild& operator=(const PtyChild&) = delete;
+
+    // Feeds the child's output to the emulator until `done` holds or a
+    // deadline passes.
+    bool pump_until(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            pump(20);
+        }
+        return true;
+    }
+    // Feeds output for a while: the time a lone ESC needs to become Esc.
+    void pump_for(std::chrono::milliseconds time) {
+        const auto end = std::chrono::steady_clock::now() + time;
+        while (std::chrono::steady_clock::now() < end) pump(10);
+    }
+    bool wait_until_shown(const Screen& screen) {
+        return pump_until([&] { return terminal.mismatch_with(screen).empty(); });
+    }
+
+    void type(std::string_view bytes) { (void)!write(master_, bytes.data(), bytes.size()); }
+    void go() { (void)!write(go_[1], "g", 1); }
+    void resize(TerminalSize size) {
+        winsize ws{static_cast<unsigned short>(size.rows),
+                   static_cast<unsigned short>(size.columns), 0, 0};
+        terminal.resize(size);
+        ioctl(master_, TIOCSWINSZ, &ws);
+    }
+    termios modes() const {
+        termios t{};
+        tcgetattr(slave_, &t);
+        return t;
+    }
+
+    // Waits for the child to end, feeding its output meanwhile, and
+    // returns its wait status and the lines it reported.
+    int wait() {
+        int status = 0;
+        const bool ended = pump_until([&] { return waitpid(pid, &status, WNOHANG) == pid; });
+        if (!ended) return -1;
+        ended_ = true;
+        pump(50);
+        char bytes[4096];
+        std::string text;
+        for (ssize_t n; (n = read(results_[0], bytes, sizeof bytes)) > 0;) text.append(bytes, n);
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) results.push_back(line);
+        return status;
+    }
+
+    Emulator terminal;
+    std::string output;   // every byte the child wrote to the terminal
+    std::string answers;  // what the emulator answered
+    std::vector<std::string> results;
+    termios modes_at_start{};
+    pid_t pid = -1;
+
+  private:
+    [[noreturn]] void run_child(const std::function<void(const ChildSide&)>& body) {
+        setsid();
+        ioctl(slave_, TIOCSCTTY, 0);
+        dup2(slave_, 0);
+        dup2(slave_, 1);
+        dup2(slave_, 2);
+        close(master_);
+        close(slave_);
+        close(results_[0]);
+        close(go_[1]);
+        const rlimit no_core{0, 0};
+        setrlimit(RLIMIT_CORE, &no_core);
+        const ChildSide side{results_[1], go_[0]};
+        try {
+            body(side);
+        } catch (...) {
+            side.report("exception");
+            _exit(1);
+        }
+        _exit(0);
+    }
+
+    void pump(int wait_ms) {
+        pollfd p{master_, POLLIN, 0};
+        if (poll(&p, 1, wait_ms) <= 0) return;
+        char bytes[4096];
+        for (ssize_t n; (n = read(master_, bytes, sizeof bytes)) > 0;) {
+            output.append(bytes, n);
+            terminal.feed(std::string_view(bytes, n));
+        }
+    }
+
+    int master_ = -1;
+    int slave_ = -1;
+    int results_[2] = {-1, -1};
+    int go_[2] = {-1, -1};
+    bool ended_ = false;
+};
+
+bool exited_normally(int status) {
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(TtyTerminalTest, RawModeLetsEveryKeyThroughAndTheEndGivesTheTerminalBack) {
+    PtyChild child(TerminalSize{}, [](const ChildSide& side) {
+        TtyTerminal terminal;
+        const Screen screen = sample_screen();
+        terminal.show(screen, CursorShape::Underline);
+        for (;;) {
+            const Key key = terminal.read_key();
+            side.report(describe(key));
+            if (key == Key::of_byte('q') || key.name == KeyName::Break) break;
+        }
+        terminal.finish(screen);
+    });
+    ASSERT_TRUE(child.wait_until_shown(sample_screen()));
+
+    const termios raw = child.modes();
+    EXPECT_EQ(raw.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
+    EXPECT_EQ(raw.c_iflag & (IXON | ICRNL | ISTRIP | INLCR | IGNCR), 0u);
+    EXPECT_EQ(raw.c_oflag & OPOST, 0u);
+    EXPECT_EQ(raw.c_cc[VMIN], 1);
+
+    child.type("\x03\x13\x11\x1a\x1c\x16\x0f\r\n\x7f\x08\x1b[1;5D\xc3\xa9\x1b");
+    child.pump_for(std::chrono::milliseconds(150));
+    child.type("xq");
+    ASSERT_TRUE(exited_normally(child.wait()));
+
+    const std::vector<std::string> expected = {
+        describe(Key::of_byte(3)),    describe(Key::of_byte(0x13)),
+        describe(Key::of_byte(0x11)), describe(Key::of_byte(0x1A)),
+        describe(Key::of_byte(0x1C)), describe(Key::of_byte(0x16)),
+        describe(Key::of_byte(0x0F)), describe(Key::of_byte(13)),
+        describe(Key::of_byte(10)),   describe(Key::named(KeyName::Backspace)),
+        describe(Key::of_byte(8)),    describe(Key::named(KeyName::CtrlLeft)),
+        describe(Key::of_byte(0x82)), describe(Key::of_byte(27)),
+        describe(Key::of_byte('x')),  describe(Key::of_byte('q')),
+    };
+    EXPECT_EQ(child.results, expected);
+    EXPECT_TRUE(same_modes(child.modes(), child.modes_at_start));
+    EXPECT_EQ(child.terminal.cursor_visible, 1);
+    EXPECT_FALSE(child.terminal.alternate_screen);
+    const std::size_t push = child.output.find("\x1b[>1u");
+    const std::size_t pop = child.output.rfind("\x1b[<u");
+    ASSERT_NE(push, std::string::npos);
+    ASSERT_NE(pop, std::string::npos);
+    EXPECT_LT(push, pop);
+    // The final screen stays, with the cursor where the program left it.
+    EXPECT_EQ(child.terminal.mismatch_with(sample_screen()), "");
+    EXPECT_EQ(child.terminal.cursor(), (Position{1, 6}));
+}
+
+TEST(TtyTerminalTest, EndingSignalsGiveTheTerminalBack) {
+    for (const int signal_number : {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT}) {
+        SCOPED_TRACE(signal_number);
+        PtyChild child(TerminalSize{}, [](const ChildSide&) {
+            TtyTerminal terminal;
+            terminal.show(sample_screen(), CursorShape::Block);
+            terminal.read_key();
+        });
+        ASSERT_TRUE(child.wait_until_shown(sample_screen()));
+        kill(child.pid, signal_number);
+        const int status = child.wait();
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WTERMSIG(status), signal_number);
+        EXPECT_TRUE(same_modes(child.modes(), child.modes_at_start));
+        EXPECT_EQ(child.terminal.cursor_visible, 1);
+        EXPECT_NE(child.output.rfind("\x1b[?7h"), std::string::npos);
+    }
+}
+
+// SIGINT is Ctrl+Break: seen once, by the step check or as the next key,
+// before keys typed ahead of it.
+TEST(TtyTerminalTest, SigintIsCtrlBreak) {
+    PtyChild child(TerminalSize{}, [](const ChildSide& side) {
+        TtyTerminal terminal;
+        terminal.show(sample_screen(), CursorShape::Hidden);
+        side.wait_for_go();
+        side.report(terminal.take_break_signal() ? "break" : "none");
+        side.report(terminal.take_break_signal() ? "break" : "none");
+        side.wait_for_go();
+        side.report(describe(terminal.read_key()));
+        side.report(describe(terminal.read_key()));
+        terminal.finish(sample_screen());
+    });
+    ASSERT_TRUE(child.wait_until_shown(sample_screen()));
+    kill(child.pid, SIGINT);
+    child.go();
+    child.type("a");
+    kill(child.pid, SIGINT);
+    child.go();
+    ASSERT_TRUE(exited_normally(child.wait()));
+    const std::vector<std::string> expected = {
+        "break", "none", describe(Key::named(KeyName::Break)), describe(Key::of_byte('a'))};
+    EXPECT_EQ(child.results, expected);
+}
+
+// The hand-off: cooked mode while another program writes, then raw mode
+// again with the cursor where the terminal reports it, and a key typed
+// meanwhile kept.
+TEST(TtyTerminalTest, ResumeTakesTheReportedCursorAndKeepsKeysTypedMeanwhile) {
+    PtyChild child(TerminalSize{}, [](const ChildSide& side) {
+        TtyTerminal terminal;
+        const Screen screen = sample_screen();
+        terminal.show(screen, CursorShape::Hidden);
+        terminal.suspend(screen);
+        termios modes{};
+        tcgetattr(0, &modes);
+        side.report((modes.c_lflag & ICANON) && (modes.c_lflag & ECHO) ? "cooked" : "raw");
+        const std::string_view other = "\r\nanother program\r\n";
+        (void)!write(1, other.data(), other.size());
+        side.wait_for_go();
+        const std::optional<Position> cursor = terminal.resume(screen);
+        side.report(cursor ? std::to_string(cursor->row) + ";" + std::to_string(cursor->column)
+                           : "none");
+        side.report(describe(terminal.read_key()));
+        terminal.finish(screen);
+    });
+    ASSERT_TRUE(
+        child.pump_until([&] { return child.terminal.row_text(2).starts_with("another"); }));
+    EXPECT_EQ(child.terminal.cursor_visible, 1);  // shown while the other program runs
+    child.type("z");
+    child.go();
+    ASSERT_TRUE(exited_normally(child.wait()));
+
+    // The emulator's own answer to the query says where the cursor was.
+    const std::size_t report = child.answers.find("\x1b[");
+    ASSERT_NE(report, std::string::npos);
+    const std::string position =
+        child.answers.substr(report + 2, child.answers.find('R', report) - report - 2);
+    const std::vector<std::string> expected = {"cooked", position, describe(Key::of_byte('z'))};
+    EXPECT_EQ(child.results, expected);
+    EXPECT_EQ(position, "3;2");  // after "z" was echoed on row 3
+}
+
+TEST(TtyTerminalTest, ResizeRepaintsTheWholeScreen) {
+    PtyChild child(TerminalSize{}, [](const ChildSide&) {
+        TtyTerminal terminal;
+        const Screen screen = sample_screen();
+        terminal.show(screen, CursorShape::Underline);
+        while (terminal.read_key() != Key::of_byte('q')) {
+        }
+        terminal.finish(screen);
+    });
+    ASSERT_TRUE(child.wait_until_shown(sample_screen()));
+    // The terminal loses what it showed as it changes size.
+    child.terminal.feed("\x1b[1;1HXXXXXXXX\x1b[20;50HYYYY");
+    child.resize(TerminalSize{20, 60});
+    EXPECT_TRUE(child.wait_until_shown(sample_screen()))
+        << child.terminal.mismatch_with(sample_screen());
+    child.type("q");
+    EXPECT_TRUE(exited_normally(child.wait()));
+}
+
+TEST(TtyTerminalTest, RedirectedOutputGetsOnlyTheFinalScreenAsText) {
+    char path[] = "/tmp/tonequil_output_XXXXXX";
+    const int file = mkstemp(path);
+    ASSERT_GE(file, 0);
+    close(file);
+    PtyChild child(TerminalSize{}, [&path](const ChildSide& side) {
+        const int out = open(path, O_WRONLY | O_TRUNC);
+        dup2(out, 1);
+        close(out);
+        TtyTerminal terminal;
+        side.report(terminal.is_interactive() ? "interactive" : "redirected");
+        Screen screen = sample_screen();
+        terminal.show(screen, CursorShape::Underline);
+        terminal.beep();
+        put_text(screen, 3, 1, "x   ", 7);
+        terminal.finish(screen);
+        terminal.finish(screen);
+    });
+    ASSERT_TRUE(exited_normally(child.wait()));
+    std::ifstream file_text(path, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(file_text), {}};
+    unlink(path);
+
+    std::string expected = "ready \xe2\x98\xba\n\nx\n";
+    for (int row = 4; row <= 19; ++row) expected += "\n";
+    expected += std::string(49, ' ') + "row twenty\n";
+    for (int row = 21; row <= 24; ++row) expected += "\n";
+    expected += std::string(70, ' ') + "row 25 end\n";
+    EXPECT_EQ(text, expected);
+    EXPECT_EQ(child.output, "");  // nothing reached the terminal
+    EXPECT_EQ(child.results, std::vector<std::string>{"redirected"});
+}
+
+TEST(TtyTerminalTest, RedirectedInputIsReadAsBytesAndItsEndIsCtrlBreak) {
+    PtyChild child(TerminalSize{}, [](const ChildSide& side) {
+        int keys[2];
+        if (pipe(keys) != 0) _exit(2);
+        const std::string_view typed = "ab\x1b[A\x1b";
+        (void)!write(keys[1], typed.data(), typed.size());
+        close(keys[1]);
+        dup2(keys[0], 0);
+        close(keys[0]);
+        TtyTerminal terminal;
+        side.report(terminal.is_interactive() ? "interactive" : "redirected");
+        termios modes{};
+        tcgetattr(1, &modes);
+        side.report((modes.c_oflag & OPOST) == 0 && (modes.c_lflag & ISIG) ? "output raw"
+                                                                           : "modes wrong");
+        terminal.show(sample_screen(), CursorShape::Hidden);
+        for (int n = 0; n < 6; ++n) side.report(describe(terminal.read_key()));
+        terminal.finish(sample_screen());
+    });
+    ASSERT_TRUE(exited_normally(child.wait()));
+    const std::vector<std::string> expected = {
+        "redirected",
+        "output raw",
+        describe(Key::of_byte('a')),
+        describe(Key::of_byte('b')),
+        describe(Key::named(KeyName::Up)),
+        describe(Key::of_byte(27)),
+        describe(Key::named(KeyName::Break)),
+        describe(Key::named(KeyName::Break)),
+    };
+    EXPECT_EQ(child.results, expected);
+    EXPECT_EQ(child.terminal.mismatch_with(sample_screen()), "");
+    EXPECT_TRUE(same_modes(child.modes(), child.modes_at_start));
+    EXPECT_EQ(child.output.find("\x1b[>1u"), std::string::npos);  // the keyboard is not read
+}
+
+}  // namespace
