@@ -1,0 +1,115 @@
+#include "e2e/expected_screen.hpp"
+
+#include <array>
+#include <sstream>
+
+#include "e2e/pty_session.hpp"
+
+namespace e2e {
+namespace {
+
+// The main screen with an empty configuration panel and prompt line.
+const std::array<std::string_view, 25> kMainScreenFrame = {
+    " ┌───────────────────────────────────────────────────────────────────────────┐",
+    " │ Tonequil Pager Dialling Directory   Version 1.00   Released 01/04/94      │",
+    " │    Keeps your pager contacts and pages them through the VOXIMARK dialler  │",
+    " ├─────────────────────────────────────────────────────────┬─────────────────┤",
+    " │  #  Person's Name      Pager Number      Delay Time     │  Functions      │",
+    " ├─────────────────────────────────────────────────────────┼─────────────────│",
+    " │                                                         │ (A)dd an Entry  │",
+    " │                                                         │ (P)age an Entry │",
+    " │                                                         │ (D)el Entries   │",
+    " │                                                         │ (H)elp Fuctions │",
+    " │                                                         │ (Q)uit Program  │",
+    " │                                                         │                 │",
+    " │                                                         │                 │",
+    " │                                                         │─────────────────│",
+    " │                                                         │  Configuration  │",
+    " │                                                         │─────────────────│",
+    " │                                                         │                 │",
+    " │                                                         │                 │",
+    " │                                                         │                 │",
+    " │                                                         │                 │",
+    " ├─────────────────────────────────────────────────────────┴─────────────────┤",
+    " │                                                                           │",
+    " └───────────────────────────────────────────────────────────────────────────┘",
+    "",
+    "",
+};
+
+constexpr int kColumns = 80;
+
+}  // namespace
+
+ExpectedScreen ExpectedScreen::main_screen(std::string_view phone, std::string_view com_port) {
+    ExpectedScreen screen;
+    for (std::string_view row : kMainScreenFrame) {
+        std::u32string cells = code_points(row);
+        cells.resize(kColumns, U' ');
+        screen.rows_.push_back(cells);
+    }
+    screen.put(17, 62, "Your Phone:");
+    screen.put(18, 63, phone);
+    screen.put(19, 62, "Com Port: ");
+    screen.put(19, 72, com_port);
+    screen.put(22, 4, "Tonequil Command: ");
+    return screen;
+}
+
+ExpectedScreen& ExpectedScreen::put(int row, int column, std::string_view text) {
+    std::u32string& cells = rows_.at(static_cast<std::size_t>(row - 1));
+    std::size_t at = static_cast<std::size_t>(column - 1);
+    for (char32_t c : code_points(text)) {
+        if (at < cells.size()) cells[at] = c;
+        ++at;
+    }
+    return *this;
+}
+
+ExpectedScreen& ExpectedScreen::prompt(std::string_view text) {
+    put(22, 4, std::string(74, ' '));
+    return put(22, 4, text);
+}
+
+ExpectedScreen& ExpectedScreen::entry(int number, std::string_view name, std::string_view pager,
+                                      std::string_view delay) {
+    const int row = number + 6;
+    put(row, 4, " " + std::to_string(number) + " ");
+    put(row, 8, name);
+    put(row, 27, pager);
+    return put(row, 45, delay);
+}
+
+ExpectedScreen& ExpectedScreen::without_configuration() {
+    for (int row = 17; row <= 19; ++row) put(row, 61, std::string(17, ' '));
+    return *this;
+}
+
+std::vector<std::string> ExpectedScreen::rows(int count) const {
+    std::vector<std::string> result;
+    for (int row = 0; row < count && row < static_cast<int>(rows_.size()); ++row) {
+        std::string text;
+        for (char32_t c : rows_[static_cast<std::size_t>(row)]) text += utf8(c);
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        result.push_back(text);
+    }
+    return result;
+}
+
+std::string screen_difference(const PtySession& session, const std::vector<std::string>& expected) {
+    std::ostringstream out;
+    bool differs = static_cast<int>(expected.size()) != session.rows();
+    for (std::size_t i = 0; i < expected.size() && static_cast<int>(i) < session.rows(); ++i) {
+        const int row = static_cast<int>(i) + 1;
+        const std::string shown = session.row_text(row);
+        if (shown == expected[i]) continue;
+        differs = true;
+        out << "row " << row << ":\n  expected |" << expected[i] << "|\n  shown    |" << shown
+            << "|\n";
+    }
+    if (!differs) return "";
+    out << session.dump();
+    return out.str();
+}
+
+}  // namespace e2e
