@@ -137,6 +137,19 @@ class PtyChild {
         return pump_until([&] { return terminal.mismatch_with(screen).empty(); });
     }
 
+    // The next line the child reports, waiting for it; empty when the child
+    // ends first.
+    std::string next_result() {
+        std::string line;
+        char byte;
+        for (;;) {
+            pollfd p{results_[0], POLLIN, 0};
+            if (poll(&p, 1, 10'000) <= 0 || read(results_[0], &byte, 1) != 1 || byte == '\n')
+                return line;
+            line += byte;
+        }
+    }
+
     void type(std::string_view bytes) { (void)!write(master_, bytes.data(), bytes.size()); }
     void go() { (void)!write(go_[1], "g", 1); }
     void resize(TerminalSize size) {
@@ -152,7 +165,8 @@ class PtyChild {
     }
 
     // Waits for the child to end, feeding its output meanwhile, and
-    // returns its wait status and the lines it reported.
+    // returns its wait status; `results` gets the lines it reported that
+    // next_result() did not take.
     int wait() {
         int status = 0;
         const bool ended = pump_until([&] { return waitpid(pid, &status, WNOHANG) == pid; });
@@ -303,12 +317,16 @@ TEST(TtyTerminalTest, SigintIsCtrlBreak) {
     ASSERT_TRUE(child.wait_until_shown(sample_screen()));
     kill(child.pid, SIGINT);
     child.go();
+    EXPECT_EQ(child.next_result(), "break");
+    EXPECT_EQ(child.next_result(), "none");
+    // Sent only now: a second SIGINT still pending would merge with the
+    // first.
     child.type("a");
     kill(child.pid, SIGINT);
     child.go();
     ASSERT_TRUE(exited_normally(child.wait()));
-    const std::vector<std::string> expected = {
-        "break", "none", describe(Key::named(KeyName::Break)), describe(Key::of_byte('a'))};
+    const std::vector<std::string> expected = {describe(Key::named(KeyName::Break)),
+                                               describe(Key::of_byte('a'))};
     EXPECT_EQ(child.results, expected);
 }
 
@@ -347,7 +365,9 @@ TEST(TtyTerminalTest, ResumeTakesTheReportedCursorAndKeepsKeysTypedMeanwhile) {
         child.answers.substr(report + 2, child.answers.find('R', report) - report - 2);
     const std::vector<std::string> expected = {"cooked", position, describe(Key::of_byte('z'))};
     EXPECT_EQ(child.results, expected);
-    EXPECT_EQ(position, "3;2");  // after "z" was echoed on row 3
+    // Below the other program's line; whether the "z" was echoed first
+    // depends on when the terminal driver took it.
+    EXPECT_TRUE(position == "3;1" || position == "3;2") << position;
 }
 
 TEST(TtyTerminalTest, ResizeRepaintsTheWholeScreen) {
