@@ -35,7 +35,7 @@ void print_row(Console& console, int row, std::string_view text) {
     console.print_text(text, LineEnd::Yes);
 }
 
-void blank_rows(Console& console, int first, int last, int width) {
+void blank_help_rows(Console& console, int first, int last, int width) {
     for (int row = first; row <= last; ++row)
         print_row(console, row, std::string(static_cast<std::size_t>(width), ' '));
 }
@@ -46,7 +46,7 @@ Place run_help(Program& program) {
     Console& console = program.console;
     blank_prompt_line(console, 53);
     console.set_colour(13);
-    blank_rows(console, 7, 19, 51);
+    blank_help_rows(console, 7, 19, 51);
     print_row(console, 7, std::string(19, ' ') + "Help on Tonequil");
     console.set_colour(8);
     print_row(console, 8, std::string(19, ' ') + std::string(17, '-'));
@@ -58,7 +58,7 @@ Place run_help(Program& program) {
     print_row(console, kPromptRow, " Press (Enter) to continue");
     console.input_number("");  // any number, or Enter alone, goes on
 
-    blank_rows(console, 7, 20, 54);
+    blank_help_rows(console, 7, 20, 54);
     files::load_and_list_entries(program.files, console, program.entry_count, program.lists);
     return Place::CommandPrompt;
 }

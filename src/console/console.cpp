@@ -38,6 +38,10 @@ void Console::step_check() {
 
 void Console::clear_screen() {
     step_check();
+    clear();
+}
+
+void Console::clear() {
     blank_rows(screen_, 1, kLastScrollingRow, attribute());
     if (function_key_line_shown_) {
         draw_function_key_line();
@@ -104,13 +108,7 @@ void Console::write_byte(std::uint8_t byte) {
             cursor = Position{1, 1};
             break;
         case 12:
-            blank_rows(screen_, 1, kLastScrollingRow, attribute());
-            if (function_key_line_shown_) {
-                draw_function_key_line();
-            } else {
-                blank_rows(screen_, kRows, kRows, attribute());
-            }
-            cursor = Position{1, 1};
+            clear();
             break;
         case 28:
             if (cursor.column < kColumns) {

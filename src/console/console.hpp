@@ -67,6 +67,7 @@ class Console {
     bool function_key_line_shown() const { return function_key_line_shown_; }
 
   private:
+    void clear();
     void write_byte(std::uint8_t byte);  // with the actions of bytes below 32
     void write_glyph(std::uint8_t byte);
     void do_line_end();

@@ -15,13 +15,9 @@
 namespace {
 
 using testing_support::ProgramRun;
+using testing_support::prompt_row;
 using testing_support::record;
 using testing_support::WorkingDirectory;
-
-// The prompt line as it stands between the frame's borders.
-std::string prompt_row(const std::string& text) {
-    return " \u2502 " + text + std::string(74 - text.size(), ' ') + "\u2502";
-}
 
 class AddFlow : public ::testing::Test {
   protected:

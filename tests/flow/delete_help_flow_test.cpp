@@ -10,12 +10,9 @@
 namespace {
 
 using testing_support::ProgramRun;
+using testing_support::prompt_row;
 using testing_support::record;
 using testing_support::WorkingDirectory;
-
-std::string prompt_row(const std::string& text) {
-    return " \u2502 " + text + std::string(74 - text.size(), ' ') + "\u2502";
-}
 
 const std::string kEmptyEntryRow =
     " \u2502                                                         \u2502";

@@ -9,6 +9,10 @@ std::string record(std::string_view name, std::string_view pager, std::string_vi
            "\"\r\n";
 }
 
+std::string prompt_row(std::string_view text) {
+    return " \u2502 " + std::string(text) + std::string(74 - text.size(), ' ') + "\u2502";
+}
+
 ProgramRun::ProgramRun()
     : printer_path((directory.path() / "printer.out").string()),
       printer(printer_path),

@@ -17,6 +17,10 @@ inline constexpr std::string_view kConfiguration = "555-0100\r\nCOM2\r\n";
 // One directory line as the program writes it.
 std::string record(std::string_view name, std::string_view pager, std::string_view delay);
 
+// Row 22 as the main screen shows it with `text` on the prompt line
+// (at most 74 bytes) between the frame's borders.
+std::string prompt_row(std::string_view text);
+
 class ProgramRun {
   public:
     ProgramRun();
