@@ -1,0 +1,149 @@
+// Paging through the real command interpreter: the values from the
+// directory and the configuration reach VOXIMARK as its four arguments,
+// byte for byte, whatever shell syntax they hold, and the terminal is
+// given back afterwards.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "e2e/expected_screen.hpp"
+#include "e2e/pty_session.hpp"
+#include "e2e/run_directory.hpp"
+
+namespace e2e {
+namespace {
+
+// A VOXIMARK that only writes down how many arguments it got and each of
+// them on its own line.
+constexpr std::string_view kRecordingVoximark =
+    "#!/bin/sh\n"
+    "printf '%s\\n' \"$#\" \"$@\" > args.txt\n";
+
+std::vector<std::string> recorded_arguments(const ScratchDirectory& directory) {
+    std::vector<std::string> lines;
+    std::string text = directory.read_file("args.txt");
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    return lines;
+}
+
+TEST(Page, HandsHostileValuesToVoximarkUntouched) {
+    struct Case {
+        const char* what;
+        std::string configuration;
+        std::string records;
+        std::string keys;  // after the command prompt
+        bool asks_for_the_entry;
+        std::vector<std::string> arguments;
+    };
+    const Case cases[] = {
+        {"command separators and substitutions, and an empty delay",
+         "$(touch pwned)\r\nCOM1;touch pwned\r\n",
+         directory_record("Mallory", "555; rm -rf ~", ""),
+         "1\r",
+         false,
+         {"", "COM1;touch pwned", "555; rm -rf ~", "$(touch pwned)"}},
+        {"quotes, a glob, pipes and spaces kept at both ends",
+         "`touch pwned`'\"x\r\n\"  COM 2 * \"\r\n",
+         directory_record("Ann", "555-0134", "Default") +
+             directory_record("Eve", "  * | > pwned &  ", "Six"),
+         "2\r",
+         true,
+         {"6", "  COM 2 * ", "  * | > pwned &  ", "`touch pwned`'\"x"}},
+        {"a delay of its own with a variable and a backslash",
+         std::string(kConfiguration),
+         directory_record("Ann", "555-0134", "$HOME\\n ${PATH}"),
+         "1\r",
+         false,
+         {"$HOME\\n ${PATH}", "COM2", "555-0134", "555-0100"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDirectory directory;
+        directory.write_file("TONEQUIL.CFG", c.configuration);
+        directory.write_file("DIALDIR.DIR", c.records);
+        std::filesystem::create_directory(directory.file("bin"));
+        directory.write_script("bin/VOXIMARK", kRecordingVoximark);
+        // Were ~ ever expanded and removed, this would go with it.
+        directory.write_file("home/keep", "kept");
+
+        LaunchOptions options;
+        options.environment = {{"PATH", directory.file("bin").string() + ":/usr/bin:/bin"},
+                               {"COMSPEC", std::nullopt}};
+        PtySession session(directory, options);
+        ASSERT_TRUE(session.pump_until([&] {
+            return session.row_text(22).starts_with(" │ Tonequil Command:") &&
+                   session.cursor_visible();
+        })) << session.dump();
+        if (c.asks_for_the_entry) {
+            session.send("p\r");
+            ASSERT_TRUE(session.pump_until([&] {
+                return session.row_text(22).starts_with(" │ Entry to Page (Enter)=Abort: ");
+            })) << session.dump();
+        }
+        session.send(c.keys);
+        ASSERT_TRUE(session.wait_for_exit()) << session.dump();
+        EXPECT_EQ(session.exit_code(), 0) << session.dump();
+
+        std::vector<std::string> expected = {std::to_string(c.arguments.size())};
+        expected.insert(expected.end(), c.arguments.begin(), c.arguments.end());
+        EXPECT_EQ(recorded_arguments(directory), expected);
+        EXPECT_FALSE(directory.has_file("pwned"));
+        EXPECT_EQ(directory.read_file("home/keep"), "kept");
+        EXPECT_EQ(directory.read_file("DIALDIR.DIR"), c.records);
+
+        EXPECT_TRUE(session.pump_until([&] { return session.cursor_visible(); })) << session.dump();
+        EXPECT_TRUE(same_modes(session.modes_now(), session.modes_before()))
+            << "before: " << describe_modes(session.modes_before())
+            << "\nafter:  " << describe_modes(session.modes_now());
+    }
+}
+
+// The project's own VOXIMARK, told not to touch a serial line, writes its
+// plan on the screen below the prompt line that paged.
+TEST(Page, TheDiallersOutputAppearsBelowThePromptLine) {
+    ScratchDirectory directory;
+    directory.write_file("TONEQUIL.CFG", "5550100\r\nCOM2\r\n");
+    directory.write_file("DIALDIR.DIR", directory_record("Ann", "555-0134", "Default"));
+    const std::string dialler_directory =
+        std::filesystem::path(VOXIMARK_BINARY).parent_path().string();
+    LaunchOptions options;
+    options.environment = {{"PATH", dialler_directory + ":/usr/bin:/bin"},
+                           {"VOXIMARK_DRY_RUN", "1"},
+                           {"COMSPEC", std::nullopt}};
+    PtySession session(directory, options);
+    const std::vector<std::string> at_prompt = ExpectedScreen::main_screen("5550100", "COM2")
+                                                   .entry(1, "Ann", "555-0134", "Default")
+                                                   .rows();
+    ASSERT_TRUE(session.pump_until([&] { return session.screen_rows() == at_prompt; }))
+        << screen_difference(session, at_prompt);
+    session.send("1\r");
+    ASSERT_TRUE(session.wait_for_exit()) << session.dump();
+    EXPECT_EQ(session.exit_code(), 0);
+
+    // The prompt line with the typed entry number, then the dialler's lines
+    // from the start of the row below, with the delay "Default" as 6 s.
+    const auto find_row = [&](std::string_view start) {
+        for (int row = 1; row <= session.rows(); ++row) {
+            if (session.row_text(row).starts_with(start)) return row;
+        }
+        return 0;
+    };
+    ASSERT_TRUE(session.pump_until([&] {
+        return find_row("outcome: dry run, nothing sent") != 0 && session.cursor_visible();
+    })) << session.dump();
+    const int prompt_row = find_row(" │ Tonequil Command: 1 ");
+    ASSERT_NE(prompt_row, 0) << session.dump();
+    EXPECT_TRUE(session.row_text(prompt_row + 1).starts_with("dry run: nothing is opened or sent"))
+        << session.dump();
+    EXPECT_TRUE(session.row_text(prompt_row + 2).starts_with("device: /dev/ttyS1 (COM2)"))
+        << session.dump();
+    EXPECT_NE(find_row("step 3: send \"ATDT5550134;\\r\""), 0) << session.dump();
+    EXPECT_NE(find_row("step 4: wait 6 s"), 0) << session.dump();
+    EXPECT_NE(find_row("step 5: send \"ATDT5550100#;\\r\""), 0) << session.dump();
+    EXPECT_TRUE(same_modes(session.modes_now(), session.modes_before()));
+}
+
+}  // namespace
+}  // namespace e2e
