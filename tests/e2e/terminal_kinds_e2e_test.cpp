@@ -1,0 +1,101 @@
+// The program on terminals other than a plain 80 x 25 one: a terminal one
+// row short, and standard output (and input) redirected away from it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "e2e/expected_screen.hpp"
+#include "e2e/pty_session.hpp"
+#include "e2e/run_directory.hpp"
+
+namespace e2e {
+namespace {
+
+class TerminalKinds : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        directory.write_file("TONEQUIL.CFG", kConfiguration);
+        directory.write_file("DIALDIR.DIR", directory_record("Ann Baker", "555-0134", "Default"));
+    }
+
+    ScratchDirectory directory;
+    const ExpectedScreen at_prompt =
+        ExpectedScreen::main_screen().entry(1, "Ann Baker", "555-0134", "Default");
+};
+
+// A rejected command scrolls rows 1 to 24 by one line and asks again on
+// row 24; on a terminal of 24 rows that is the whole screen, on one of 25
+// row 25 stays blank.
+TEST_F(TerminalKinds, RunsAndScrollsOnTerminalsOf25And24Rows) {
+    for (int rows : {25, 24}) {
+        SCOPED_TRACE(testing::Message() << "80x" << rows);
+        LaunchOptions options;
+        options.rows = rows;
+        PtySession session(directory, options);
+        const std::vector<std::string> shown = at_prompt.rows(rows);
+        ASSERT_TRUE(session.pump_until([&] {
+            return session.screen_rows() == shown && session.cursor() == CursorPosition{22, 22} &&
+                   session.cursor_visible();
+        })) << screen_difference(session, shown);
+
+        session.send("a,b\r");
+        std::vector<std::string> asked_again = ExpectedScreen(at_prompt).put(22, 22, "a,b").rows();
+        asked_again.erase(asked_again.begin());
+        asked_again.insert(asked_again.begin() + 23, "");
+        asked_again[22] = "Redo from start";
+        asked_again.resize(static_cast<std::size_t>(rows));
+        ASSERT_TRUE(session.pump_until([&] {
+            return session.screen_rows() == asked_again &&
+                   session.cursor() == CursorPosition{24, 1};
+        })) << screen_difference(session, asked_again);
+
+        session.send("q\r");
+        ASSERT_TRUE(session.wait_for_exit()) << session.dump();
+        EXPECT_EQ(session.exit_code(), 0);
+        EXPECT_TRUE(session.pump_until([&] { return session.cursor_visible(); })) << session.dump();
+        EXPECT_TRUE(same_modes(session.modes_now(), session.modes_before()));
+    }
+}
+
+TEST_F(TerminalKinds, RedirectedOutputGetsTheFinalScreenAsPlainText) {
+    struct Case {
+        const char* how;
+        Input input;
+        Output output;
+    };
+    const Case cases[] = {
+        {"output to a file, keys from the terminal", Input::Terminal, Output::File},
+        {"output to a pipe, keys from the terminal", Input::Terminal, Output::Pipe},
+        {"input and output through pipes", Input::Pipe, Output::Pipe},
+        {"keys from a pipe, output to a file", Input::Pipe, Output::File},
+    };
+    std::string expected;
+    for (const std::string& row : ExpectedScreen(at_prompt).put(22, 22, "q").rows())
+        expected += row + "\n";
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        LaunchOptions options;
+        options.input = c.input;
+        options.piped_input = "q\r";
+        options.output = c.output;
+        PtySession session(directory, options);
+        if (c.input == Input::Terminal) {
+            // Keys typed before raw mode would be the terminal driver's.
+            ASSERT_TRUE(session.wait_for_raw_mode()) << describe_modes(session.modes_now());
+            session.send("q\r");
+        }
+        ASSERT_TRUE(session.wait_for_exit()) << session.dump();
+        EXPECT_EQ(session.exit_code(), 0);
+
+        const std::string output = session.redirected_output();
+        EXPECT_EQ(std::count(output.begin(), output.end(), '\x1b'), 0);
+        EXPECT_EQ(output, expected);
+        EXPECT_TRUE(same_modes(session.modes_now(), session.modes_before()))
+            << "before: " << describe_modes(session.modes_before())
+            << "\nafter:  " << describe_modes(session.modes_now());
+    }
+}
+
+}  // namespace
+}  // namespace e2e
