@@ -65,10 +65,10 @@ constexpr int kShortestErasedRun = 6;
 }  // namespace
 
 int ScreenUpdater::visible_rows() const {
-    return std::clamp(size_.rows, 0, kRows);
+    return std::clamp(size_.rows, 1, kRows);
 }
 int ScreenUpdater::visible_columns() const {
-    return std::clamp(size_.columns, 0, kColumns);
+    return std::clamp(size_.columns, 1, kColumns);
 }
 int ScreenUpdater::region_bottom() const {
     const int bottom = std::min(size_.rows, kLastScrollingRow);
@@ -232,8 +232,8 @@ void ScreenUpdater::write_cell(int row, int column, const Cell& cell, std::strin
 }
 
 void ScreenUpdater::place_cursor(const Screen& next, CursorShape cursor, std::string& out) {
-    const Position target{std::clamp(next.cursor.row, 1, std::max(1, visible_rows())),
-                          std::clamp(next.cursor.column, 1, std::max(1, visible_columns()))};
+    const Position target{std::clamp(next.cursor.row, 1, visible_rows()),
+                          std::clamp(next.cursor.column, 1, visible_columns())};
     if (cursor_ != target) move_to(target, out);
     if (cursor == CursorShape::Hidden) return;
     if (cursor_shape_ != cursor) {

@@ -306,8 +306,20 @@ std::optional<Position> TtyTerminal::resume(const Screen& screen) {
         }
         reported = decoder_.take_cursor_report();
     }
-    updater_.assume_shown(screen, reported);
-    last_screen_ = screen;
+    // What the other program wrote is not known: the screen is taken as
+    // shown, with the cursor where the terminal says it is, and only the
+    // program's modes and the hidden cursor are set again.
+    Screen shown = screen;
+    if (reported)
+        shown.cursor = Position{std::clamp(reported->row, 1, kRows),
+                                std::clamp(reported->column, 1, kColumns)};
+    updater_.assume_shown(shown, reported);
+    last_screen_ = shown;
+    last_cursor_ = CursorShape::Hidden;
+    if (output_is_tty_) {
+        updater_.update(shown, CursorShape::Hidden, size_, output_);
+        write_output();
+    }
     return reported;
 }
 

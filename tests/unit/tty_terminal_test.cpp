@@ -365,6 +365,18 @@ TEST(TtyTerminalTest, ResumeTakesTheReportedCursorAndKeepsKeysTypedMeanwhile) {
         child.answers.substr(report + 2, child.answers.find('R', report) - report - 2);
     const std::vector<std::string> expected = {"cooked", position, describe(Key::of_byte('z'))};
     EXPECT_EQ(child.results, expected);
+    // Taken back: the program's modes again, the cursor hidden, and no
+    // repaint over what the other program wrote.
+    const std::size_t other = child.output.find("another program");
+    EXPECT_NE(child.output.find("\x1b[>1u", other), std::string::npos);
+    const std::size_t query = child.output.find("\x1b[6n\x1b[c", other);
+    ASSERT_NE(query, std::string::npos);
+    const std::string after_query = child.output.substr(query);
+    EXPECT_NE(after_query.find("\x1b[?7l"), std::string::npos);
+    EXPECT_NE(after_query.find("\x1b[1;24r"), std::string::npos);
+    EXPECT_NE(after_query.find("\x1b[?25l"), std::string::npos);
+    EXPECT_EQ(after_query.find("\x1b[2J"), std::string::npos);
+    EXPECT_EQ(child.terminal.row_text(2).substr(0, 15), "another program");
     // Below the other program's line; whether the "z" was echoed first
     // depends on when the terminal driver took it.
     EXPECT_TRUE(position == "3;1" || position == "3;2") << position;
