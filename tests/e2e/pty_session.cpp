@@ -322,9 +322,8 @@ bool PtySession::read_available(int timeout_ms) {
         if (n <= 0) break;
         got = true;
         terminal_bytes_.append(buffer, static_cast<std::size_t>(n));
-        vterm_input_write(vterm_, buffer, static_cast<std::size_t>(n));
+        feed_whole_characters(std::string_view(buffer, static_cast<std::size_t>(n)));
     }
-    vterm_screen_flush_damage(screen_);
     while (output_pipe_ >= 0) {
         const ssize_t n = read(output_pipe_, buffer, sizeof buffer);
         if (n > 0) {
@@ -434,8 +433,26 @@ bool PtySession::pen_is_default() const {
 }
 
 void PtySession::feed_emulator(std::string_view bytes) {
-    vterm_input_write(vterm_, bytes.data(), bytes.size());
+    feed_whole_characters(bytes);
+}
+
+// The pty hands the output over in pieces that may end inside a UTF-8
+// character, and libvterm 0.1.4 turns a character split across two writes
+// into U+FFFD. The unfinished tail waits for the next piece.
+void PtySession::feed_whole_characters(std::string_view bytes) {
+    unfinished_character_.append(bytes);
+    const std::string& text = unfinished_character_;
+    std::size_t complete = text.size();
+    for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back) {
+        const auto byte = static_cast<unsigned char>(text[text.size() - back]);
+        if ((byte & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        if (length > back) complete = text.size() - back;
+        break;
+    }
+    vterm_input_write(vterm_, text.data(), complete);
     vterm_screen_flush_damage(screen_);
+    unfinished_character_.erase(0, complete);
 }
 
 termios PtySession::modes_now() const {

@@ -160,6 +160,7 @@ class PtySession {
     bool read_available(int timeout_ms);
     void reap();
     void write_to_terminal(const char* bytes, std::size_t length);
+    void feed_whole_characters(std::string_view bytes);
 
     // libvterm's callbacks, which record into the fields below.
     friend struct EmulatorEvents;
@@ -174,6 +175,7 @@ class PtySession {
     std::filesystem::path output_file_;
     std::string piped_output_;
     std::string terminal_bytes_;
+    std::string unfinished_character_;
     termios modes_before_{};
 
     VTerm* vterm_ = nullptr;
