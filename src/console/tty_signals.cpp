@@ -32,6 +32,7 @@ FixedBytes g_hand_over;
 
 volatile sig_atomic_t g_raw = 0;       // raw mode is on now
 volatile sig_atomic_t g_want_raw = 0;  // raw mode belongs on (not handed over or ended)
+volatile sig_atomic_t g_entering = 0;  // raw mode is being entered (maybe stopped in it)
 volatile sig_atomic_t g_break = 0;
 volatile sig_atomic_t g_redraw = 0;
 int g_wake[2] = {-1, -1};
@@ -70,29 +71,38 @@ bool in_foreground(int fd) {
 // tcsetattr from a background process group draws SIGTTOU, which would
 // stop the program in the middle of giving the terminal back; with
 // SIGTTOU blocked the change is made.
-void set_modes(int fd, const termios& modes, int when) {
+void restore_modes(int fd, const termios& modes) {
     if (fd < 0) return;
     sigset_t ttou, old;
     sigemptyset(&ttou);
     sigaddset(&ttou, SIGTTOU);
     sigprocmask(SIG_BLOCK, &ttou, &old);
-    tcsetattr(fd, when, &modes);
+    // TCSADRAIN: what was written reaches the terminal in the program's
+    // modes before the saved ones come back.
+    tcsetattr(fd, TCSADRAIN, &modes);
     sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
 void restore_saved_modes() {
-    // TCSADRAIN: what was written reaches the terminal in the program's
-    // modes before the saved ones come back.
-    set_modes(g_settings.input_fd, g_settings.input_saved, TCSADRAIN);
-    set_modes(g_settings.output_fd, g_settings.output_saved, TCSADRAIN);
+    restore_modes(g_settings.input_fd, g_settings.input_saved);
+    restore_modes(g_settings.output_fd, g_settings.output_saved);
+}
+
+// Taking the terminal in the background does draw SIGTTOU: the program
+// waits, stopped, until it is brought to the foreground, instead of
+// changing the modes under the shell.
+void set_raw_modes(int fd, const termios& modes) {
+    // TCSANOW keeps the keys typed ahead (TCSAFLUSH would drop them).
+    if (fd >= 0) tcsetattr(fd, TCSANOW, &modes);
 }
 
 void enter_raw_now() {
-    // TCSANOW keeps the keys typed ahead (TCSAFLUSH would drop them).
-    set_modes(g_settings.input_fd, g_settings.input_raw, TCSANOW);
-    set_modes(g_settings.output_fd, g_settings.output_raw, TCSANOW);
+    g_entering = 1;
+    set_raw_modes(g_settings.input_fd, g_settings.input_raw);
+    set_raw_modes(g_settings.output_fd, g_settings.output_raw);
     g_raw = 1;
     write_bytes(g_enter);
+    g_entering = 0;
 }
 
 // The leave string and the saved modes, keeping raw mode wanted (a stop
@@ -113,7 +123,8 @@ int any_tty_fd() {
 // terminal is handed over.
 void retake_after_stop() {
     const int fd = any_tty_fd();
-    if (g_want_raw && !g_raw && (fd < 0 || in_foreground(fd))) enter_raw_now();
+    // A program stopped while entering raw mode finishes that itself.
+    if (g_want_raw && !g_raw && !g_entering && (fd < 0 || in_foreground(fd))) enter_raw_now();
     g_redraw = 1;
     wake('c');
 }
