@@ -10,6 +10,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/key.hpp"
 #include "console/key_decoder.hpp"
