@@ -1,0 +1,422 @@
+// How many bytes the program sends to its terminal, against what ncurses
+// sends for the same screen, and how much CPU it uses while it waits.
+//
+// The built program runs in an 80 x 25 pseudo-terminal in a directory of
+// its own, with a demo configuration and a few entries; its output feeds
+// libvterm, which answers its queries as a terminal would. Measured:
+//   1. the first full main screen, up to the command prompt;
+//   2. the echo of one character typed at the command prompt;
+//   3. one "Redo from start" (an answer with a comma), which scrolls rows 1
+//      to 24;
+// and, at the prompt, the CPU time (user + system ticks) the program uses
+// in about a second of waiting, which should be none.
+//
+// ncurses then draws the very cells the program drew (taken from the
+// emulator: glyphs and colours) on a pseudo-terminal of the same size, and
+// does the same echo and scroll, and its bytes are counted too.
+//
+// A step's output ends when the terminal has been quiet for a short while.
+// This is a program run on demand (make bench): it prints figures and
+// asserts nothing; it fails only when it cannot run.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#define NCURSES_WIDECHAR 1
+#include <ncursesw/curses.h>
+
+namespace {
+
+constexpr int kRows = 25;
+constexpr int kColumns = 80;
+// A step's output is complete once the terminal has said nothing this long.
+constexpr int kQuietMilliseconds = 200;
+constexpr int kStartLimitMilliseconds = 5000;
+
+struct Failure {
+    std::string what;
+};
+
+// A child process on the slave side of a fresh 80 x 25 pty, whose output
+// is read from the master side and counted.
+class PtyChild {
+  public:
+    // Runs `body` in the child, in `directory`, as a session leader with
+    // the pty as its controlling terminal.
+    template <typename Body>
+    PtyChild(const std::filesystem::path& directory, Body body) {
+        winsize size{};
+        size.ws_row = kRows;
+        size.ws_col = kColumns;
+        int slave = -1;
+        if (openpty(&master_, &slave, nullptr, nullptr, &size) != 0) throw Failure{"openpty"};
+        fcntl(master_, F_SETFD, FD_CLOEXEC);
+        fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+        pid_ = fork();
+        if (pid_ < 0) throw Failure{"fork"};
+        if (pid_ == 0) {
+            setsid();
+            ioctl(slave, TIOCSCTTY, 0);
+            dup2(slave, 0);
+            dup2(slave, 1);
+            dup2(slave, 2);
+            if (slave > 2) close(slave);
+            if (chdir(directory.c_str()) != 0) _exit(126);
+            body();
+            _exit(127);
+        }
+        close(slave);
+    }
+    ~PtyChild() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (master_ >= 0) close(master_);
+    }
+    PtyChild(const PtyChild&) = delete;
+    PtyChild& operator=(const PtyChild&) = delete;
+
+    pid_t pid() const { return pid_; }
+
+    void send(std::string_view bytes) {
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);
+            if (n > 0) {
+                done += static_cast<std::size_t>(n);
+            } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+                pollfd room{master_, POLLOUT, 0};
+                poll(&room, 1, 10);
+            } else {
+                throw Failure{"write to the pty"};
+            }
+        }
+    }
+
+    // Reads whatever comes until the terminal has been quiet for
+    // `quiet_ms`; each piece goes to `take`. Returns the bytes read.
+    template <typename Take>
+    std::size_t read_until_quiet(int quiet_ms, Take take) {
+        std::size_t total = 0;
+        char buffer[8192];
+        for (pollfd p{master_, POLLIN, 0}; poll(&p, 1, quiet_ms) > 0;) {
+            const ssize_t n = read(master_, buffer, sizeof buffer);
+            if (n <= 0) break;  // the child has gone
+            total += static_cast<std::size_t>(n);
+            take(std::string_view(buffer, static_cast<std::size_t>(n)));
+        }
+        return total;
+    }
+
+    int wait_for_end() {
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return status;
+    }
+
+  private:
+    int master_ = -1;
+    pid_t pid_ = -1;
+};
+
+// The emulated terminal the program draws on. It holds back a UTF-8
+// character split between two reads, which libvterm would garble.
+class Emulator {
+  public:
+    explicit Emulator(PtyChild& child) : child_(child) {
+        vterm_ = vterm_new(kRows, kColumns);
+        vterm_set_utf8(vterm_, 1);
+        vterm_output_set_callback(vterm_, reply, this);
+        screen_ = vterm_obtain_screen(vterm_);
+        vterm_screen_reset(screen_, 1);
+    }
+    ~Emulator() { vterm_free(vterm_); }
+    Emulator(const Emulator&) = delete;
+    Emulator& operator=(const Emulator&) = delete;
+
+    void feed(std::string_view bytes) {
+        pending_.append(bytes);
+        std::size_t complete = pending_.size();
+        for (std::size_t back = 1; back <= 3 && back <= pending_.size(); ++back) {
+            const auto byte = static_cast<unsigned char>(pending_[pending_.size() - back]);
+            if ((byte & 0xC0) == 0x80) continue;
+            const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+            if (length > back) complete = pending_.size() - back;
+            break;
+        }
+        vterm_input_write(vterm_, pending_.data(), complete);
+        vterm_screen_flush_damage(screen_);
+        pending_.erase(0, complete);
+    }
+
+    VTermScreenCell cell(int row, int column) const {
+        VTermScreenCell c{};
+        vterm_screen_get_cell(screen_, VTermPos{row, column}, &c);
+        return c;
+    }
+
+    bool row_starts_with(int row, std::u32string_view text) const {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const VTermScreenCell c = cell(row, static_cast<int>(i));
+            const char32_t glyph = c.chars[0] != 0 ? c.chars[0] : U' ';  // 0: erased
+            if (glyph != text[i]) return false;
+        }
+        return true;
+    }
+
+  private:
+    static void reply(const char* bytes, std::size_t length, void* user) {
+        static_cast<Emulator*>(user)->child_.send(std::string_view(bytes, length));
+    }
+
+    PtyChild& child_;
+    VTerm* vterm_ = nullptr;
+    VTermScreen* screen_ = nullptr;
+    std::string pending_;
+};
+
+// A cell as drawn: the glyph and the colours as terminal palette indexes
+// (-1: the terminal's default).
+struct DrawnCell {
+    wchar_t glyph = L' ';
+    int foreground = -1;
+    int background = -1;
+};
+using DrawnScreen = std::vector<std::vector<DrawnCell>>;
+
+int palette_index(const VTermColor& colour) {
+    if (VTERM_COLOR_IS_DEFAULT_FG(&colour) || VTERM_COLOR_IS_DEFAULT_BG(&colour)) return -1;
+    return VTERM_COLOR_IS_INDEXED(&colour) ? colour.indexed.idx : -1;
+}
+
+DrawnScreen drawn_screen(const Emulator& emulator) {
+    DrawnScreen screen(kRows, std::vector<DrawnCell>(kColumns));
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            const VTermScreenCell c = emulator.cell(row, column);
+            DrawnCell& d = screen[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+            d.glyph = c.chars[0] != 0 ? static_cast<wchar_t>(c.chars[0]) : L' ';
+            d.foreground = palette_index(c.fg);
+            d.background = palette_index(c.bg);
+        }
+    }
+    return screen;
+}
+
+std::uint64_t cpu_ticks(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t name_end = stat.rfind(')');
+    if (name_end == std::string::npos) throw Failure{"cannot read /proc/PID/stat"};
+    // After the name: state is field 3; utime and stime are fields 14, 15.
+    std::vector<std::string> fields;
+    std::size_t at = name_end + 2;
+    while (at < stat.size() && fields.size() < 13) {
+        const std::size_t end = stat.find(' ', at);
+        fields.push_back(stat.substr(at, end - at));
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    if (fields.size() < 13) throw Failure{"short /proc/PID/stat"};
+    return std::stoull(fields[11]) + std::stoull(fields[12]);
+}
+
+struct Figures {
+    std::size_t first_screen = 0;
+    std::size_t echo = 0;
+    std::size_t redo = 0;
+    long idle_ticks = -1;
+};
+
+void write_file(const std::filesystem::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The program's own figures; `screen` gets its first main screen.
+Figures measure_tonequil(const std::filesystem::path& directory, DrawnScreen& screen) {
+    write_file(directory / "TONEQUIL.CFG", "5550100\r\nCOM1\r\n");
+    write_file(directory / "DIALDIR.DIR",
+               "\"Ann Baker\" \"555-0134\" \"Default\"\r\n"
+               "\"Bob Carter\" \"555-0178\" \"Four\"\r\n"
+               "\"Carla Diaz\" \"555-0112\" \"Ten\"\r\n"
+               "\"Dan Evans\" \"555-0190\" \"Seven\"\r\n");
+    PtyChild child(directory, [] {
+        const char* argv[] = {TONEQUIL_BINARY, nullptr};
+        const char* envp[] = {"PATH=/usr/bin:/bin", "TERM=xterm-256color", "LANG=C.UTF-8", nullptr};
+        execve(TONEQUIL_BINARY, const_cast<char**>(argv), const_cast<char**>(envp));
+    });
+    Emulator emulator(child);
+    Figures figures;
+    const auto feed = [&](std::string_view bytes) { emulator.feed(bytes); };
+
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartLimitMilliseconds);
+    while (!emulator.row_starts_with(21, U" \u2502 Tonequil Command: ") &&
+           std::chrono::steady_clock::now() < deadline) {
+        figures.first_screen += child.read_until_quiet(kQuietMilliseconds, feed);
+    }
+    if (!emulator.row_starts_with(21, U" \u2502 Tonequil Command: "))
+        throw Failure{"the command prompt did not appear"};
+    screen = drawn_screen(emulator);
+
+    child.send("x");
+    figures.echo = child.read_until_quiet(kQuietMilliseconds, feed);
+    child.send(",b");
+    child.read_until_quiet(kQuietMilliseconds, feed);
+    child.send("\r");
+    figures.redo = child.read_until_quiet(kQuietMilliseconds, feed);
+    if (!emulator.row_starts_with(22, U"Redo from start"))
+        throw Failure{"\"Redo from start\" did not appear on row 23"};
+
+    const std::uint64_t before = cpu_ticks(child.pid());
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const std::uint64_t after = cpu_ticks(child.pid());
+    figures.idle_ticks = static_cast<long>(after - before);
+
+    child.send("q\r");
+    child.read_until_quiet(kQuietMilliseconds, feed);
+    child.wait_for_end();
+    return figures;
+}
+
+// In the ncurses child: draws `screen` cell for cell, then on each key
+// from the parent the next step: the echo of "x" at the prompt, ",b", and
+// the scroll of rows 1 to 24 with "Redo from start".
+[[noreturn]] void draw_with_ncurses(const DrawnScreen& screen) {
+    setenv("TERM", "xterm-256color", 1);
+    std::setlocale(LC_ALL, "C.UTF-8");
+    SCREEN* terminal = newterm(nullptr, stdout, stdin);
+    if (terminal == nullptr) _exit(2);
+    raw();
+    noecho();
+    start_color();
+    std::map<std::pair<int, int>, short> pairs;
+    const auto pair_for = [&](int foreground, int background) {
+        const auto key = std::make_pair(foreground, background);
+        if (auto found = pairs.find(key); found != pairs.end()) return found->second;
+        const auto number = static_cast<short>(pairs.size() + 1);
+        init_pair(number, static_cast<short>(foreground), static_cast<short>(background));
+        pairs.emplace(key, number);
+        return number;
+    };
+    const short blank = pair_for(COLOR_WHITE, COLOR_BLACK);
+    bkgdset(COLOR_PAIR(blank));
+    erase();
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            // The bottom right corner cannot be written without scrolling;
+            // it is blank on the main screen.
+            if (row == kRows - 1 && column == kColumns - 1) continue;
+            const DrawnCell& d =
+                screen[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+            const short pair = pair_for(d.foreground < 0 ? COLOR_WHITE : d.foreground,
+                                        d.background < 0 ? COLOR_BLACK : d.background);
+            const wchar_t text[] = {d.glyph, L'\0'};
+            cchar_t c;
+            setcchar(&c, text, A_NORMAL, pair, nullptr);
+            mvadd_wch(row, column, &c);
+        }
+    }
+    move(21, 21);
+    refresh();
+
+    const short typed = pair_for(COLOR_CYAN, COLOR_BLACK);
+    getch();
+    attrset(COLOR_PAIR(typed));
+    addch('x');
+    refresh();
+    getch();
+    addstr(",b");
+    refresh();
+    getch();
+    setscrreg(0, kRows - 2);
+    scrollok(stdscr, TRUE);
+    scrl(1);
+    mvaddstr(22, 0, "Redo from start");
+    move(23, 0);
+    refresh();
+    getch();
+    endwin();
+    _exit(0);
+}
+
+Figures measure_ncurses(const std::filesystem::path& directory, const DrawnScreen& screen) {
+    PtyChild child(directory, [&] { draw_with_ncurses(screen); });
+    Figures figures;
+    const auto ignore = [](std::string_view) {};
+    figures.first_screen = child.read_until_quiet(kQuietMilliseconds, ignore);
+    child.send("1");
+    figures.echo = child.read_until_quiet(kQuietMilliseconds, ignore);
+    child.send("2");
+    child.read_until_quiet(kQuietMilliseconds, ignore);
+    child.send("3");
+    figures.redo = child.read_until_quiet(kQuietMilliseconds, ignore);
+    child.send("4");
+    child.read_until_quiet(kQuietMilliseconds, ignore);
+    child.wait_for_end();
+    return figures;
+}
+
+void print_row(const char* measure, std::size_t ours, int target, std::size_t theirs) {
+    std::printf("%-34s %9zu %8d %9zu %7.2f\n", measure, ours, target, theirs,
+                theirs == 0 ? 0.0 : static_cast<double>(ours) / static_cast<double>(theirs));
+}
+
+}  // namespace
+
+int main() {
+    if (!std::filesystem::exists(TONEQUIL_BINARY)) {
+        std::fprintf(stderr, "screen_bytes_bench: %s is not built\n", TONEQUIL_BINARY);
+        return 1;
+    }
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "tonequil-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        std::perror("screen_bytes_bench: mkdtemp");
+        return 1;
+    }
+    const std::filesystem::path directory = pattern;
+    int status = 0;
+    try {
+        DrawnScreen screen;
+        const Figures ours = measure_tonequil(directory, screen);
+        const Figures theirs = measure_ncurses(directory, screen);
+        std::printf("%-34s %9s %8s %9s %7s\n", "measure (bytes written)", "tonequil", "target",
+                    "ncurses", "ratio");
+        print_row("first main screen, up to the prompt", ours.first_screen, 2300,
+                  theirs.first_screen);
+        print_row("echo of one typed character", ours.echo, 8, theirs.echo);
+        print_row("one \"Redo from start\" (scrolls)", ours.redo, 40, theirs.redo);
+        std::printf(
+            "CPU while waiting at the prompt for 1 s: %ld ticks (user + system, %ld per s; "
+            "expected 0)\n",
+            ours.idle_ticks, sysconf(_SC_CLK_TCK));
+    } catch (const Failure& failure) {
+        std::fprintf(stderr, "screen_bytes_bench: %s\n", failure.what.c_str());
+        status = 1;
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(directory, ignored);
+    return status;
+}
