@@ -59,9 +59,21 @@ class Emulator {
     Emulator(const Emulator&) = delete;
     Emulator& operator=(const Emulator&) = delete;
 
+    // Bytes as they come from a pty read. A UTF-8 character split between
+    // two reads is held back until it is whole: libvterm would garble it.
     void feed(std::string_view bytes) {
-        vterm_input_write(vt_, bytes.data(), bytes.size());
+        pending_.append(bytes);
+        std::size_t whole = pending_.size();
+        for (std::size_t back = 1; back <= 3 && back <= pending_.size(); ++back) {
+            const auto byte = static_cast<unsigned char>(pending_[pending_.size() - back]);
+            if ((byte & 0xC0) == 0x80) continue;
+            const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+            if (length > back) whole = pending_.size() - back;
+            break;
+        }
+        vterm_input_write(vt_, pending_.data(), whole);
         vterm_screen_flush_damage(screen_);
+        pending_.erase(0, whole);
     }
     void resize(console::TerminalSize size) {
         size_ = size;
@@ -158,6 +170,7 @@ class Emulator {
     }
 
     console::TerminalSize size_;
+    std::string pending_;
     VTerm* vt_;
     VTermScreen* screen_;
     VTermScreenCallbacks callbacks_{};
