@@ -50,24 +50,40 @@ TEST_F(Exit, EveryWayOutGivesTheTerminalBack) {
         {"SIGTERM", "", SIGTERM, -1, SIGTERM},
         {"SIGHUP", "", SIGHUP, -1, SIGHUP},
         {"a crash (SIGSEGV)", "", SIGSEGV, -1, SIGSEGV},
+        // The break report waits for its key with the cursor hidden.
+        {"SIGTERM while the cursor is hidden", "\x03", SIGTERM, -1, SIGTERM},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.way);
         PtySession session(directory);
         const std::vector<std::string> shown = at_prompt.rows();
-        ASSERT_TRUE(session.pump_until([&] { return session.screen_rows() == shown; }))
-            << screen_difference(session, shown);
+        ASSERT_TRUE(session.pump_until([&] {
+            return session.screen_rows() == shown &&
+                   session.cursor_shape() == CursorShape::Underline;
+        })) << screen_difference(session, shown);
         ASSERT_FALSE(same_modes(session.modes_now(), session.modes_before()))
             << "raw mode is not on: " << describe_modes(session.modes_now());
+        ASSERT_FALSE(session.pen_is_default());
 
         if (!c.keys.empty()) session.send(c.keys);
-        if (c.signal_number != 0) session.send_signal(c.signal_number);
+        if (c.signal_number != 0) {
+            if (!c.keys.empty()) {
+                ASSERT_TRUE(session.pump_until([&] {
+                    return session.row_text(23).starts_with("Hit any key");
+                })) << session.dump();
+                ASSERT_TRUE(session.wait_until_waiting_for_input()) << session.dump();
+                ASSERT_FALSE(session.cursor_visible()) << session.dump();
+            }
+            session.send_signal(c.signal_number);
+        }
         ASSERT_TRUE(session.wait_for_exit()) << session.dump();
         EXPECT_EQ(session.exit_code(), c.exit_code);
         EXPECT_EQ(session.end_signal(), c.end_signal);
 
+        // Shown again, in the terminal's own shape (libvterm's is a block).
         EXPECT_TRUE(session.pump_until([&] {
-            return session.cursor_visible() && session.pen_is_default();
+            return session.cursor_visible() && session.cursor_shape() == CursorShape::Block &&
+                   session.pen_is_default();
         })) << session.dump();
         EXPECT_TRUE(same_modes(session.modes_now(), session.modes_before()))
             << "before: " << describe_modes(session.modes_before())
