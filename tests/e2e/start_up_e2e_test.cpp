@@ -78,7 +78,7 @@ TEST_F(StartUp, EveryPieceHasItsColourOnBlack) {
         {"menu )", 7, 64, 1},
         {"menu rest", 7, 65, 3},
         {"menu key Q", 11, 63, 9},
-        {"menu rest of Quit", 11, 76, 3},
+        {"menu rest of Quit", 11, 75, 3},
         {"label Your Phone", 17, 62, 3},
         {"phone value", 18, 63, 9},
         {"label Com Port", 19, 62, 3},
