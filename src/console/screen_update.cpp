@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "console/code_page.hpp"
 
@@ -177,13 +178,108 @@ void ScreenUpdater::scroll(const Screen& next, std::uint64_t count, std::string&
                 row + n <= bottom ? shown_.cell(row + n, column) : Cell{' ', *colours_};
 }
 
+// Draws the changed cells in the cheaper of two orders: row by row, or
+// colour by colour (all blanks first, then the cells of each colour row by
+// row), which saves colour changes where colours alternate along the rows
+// but costs cursor moves.
 void ScreenUpdater::draw_changes(const Screen& next, std::string& out) {
+    std::vector<Attribute> colours;
+    if (colours_) colours.push_back(*colours_);
+    for (int row = 1; row <= visible_rows(); ++row)
+        for (int column = 1; column <= visible_columns(); ++column) {
+            const Cell& cell = next.cell(row, column);
+            if (!is_blank(cell.byte) && !looks_same(shown_.cell(row, column), cell) &&
+                std::find(colours.begin(), colours.end(), cell.attribute) == colours.end())
+                colours.push_back(cell.attribute);
+        }
+    if (colours.size() <= 1) {
+        draw_pass(next, CellsToDraw{}, out);
+        return;
+    }
+    ScreenUpdater by_colour = *this;
+    std::string by_colour_bytes;
+    by_colour.draw_pass(next, CellsToDraw{CellsToDraw::Kind::Blanks}, by_colour_bytes);
+    for (const Attribute colour : colours) by_colour.draw_colour(next, colour, by_colour_bytes);
+
+    std::string by_row_bytes;
+    draw_pass(next, CellsToDraw{}, by_row_bytes);
+    if (by_colour_bytes.size() < by_row_bytes.size()) {
+        *this = std::move(by_colour);
+        out += by_colour_bytes;
+    } else {
+        out += by_row_bytes;
+    }
+}
+
+// The changed cells of one colour, run by run, each time going on with
+// the run that is cheapest to reach: a frame's vertical lines are drawn
+// down their columns, which costs less than crossing the rows. Past a few
+// hundred runs the search would cost more than it saves.
+void ScreenUpdater::draw_colour(const Screen& next, Attribute colour, std::string& out) {
+    struct Run {
+        int row;
+        int first;
+        int last;
+    };
+    std::vector<Run> runs;
+    const auto wanted = [&](int row, int column) {
+        const Cell& cell = next.cell(row, column);
+        return !is_blank(cell.byte) && cell.attribute == colour &&
+               !looks_same(shown_.cell(row, column), cell);
+    };
+    for (int row = 1; row <= visible_rows(); ++row)
+        for (int column = 1; column <= visible_columns(); ++column) {
+            if (!wanted(row, column)) continue;
+            Run run{row, column, column};
+            while (run.last < visible_columns() && wanted(row, run.last + 1)) ++run.last;
+            runs.push_back(run);
+            column = run.last;
+        }
+    constexpr std::size_t kMostRunsSearched = 200;
+    if (runs.size() > kMostRunsSearched) {
+        draw_pass(next, CellsToDraw{CellsToDraw::Kind::OneColour, colour}, out);
+        return;
+    }
+    std::vector<bool> drawn(runs.size(), false);
+    for (std::size_t left = runs.size(); left > 0; --left) {
+        std::size_t best = 0;
+        std::size_t best_cost = std::string::npos;
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            if (drawn[i]) continue;
+            const std::size_t cost = movement(Position{runs[i].row, runs[i].first}).size();
+            if (cost < best_cost) {
+                best = i;
+                best_cost = cost;
+            }
+        }
+        drawn[best] = true;
+        const Run& run = runs[best];
+        move_to(Position{run.row, run.first}, out);
+        for (int column = run.first; column <= run.last; ++column)
+            write_cell(run.row, column, next.cell(run.row, column), out);
+    }
+}
+
+// One pass row by row over the changed cells: all of them, only the
+// blanks, or only the non-blank cells in one colour.
+void ScreenUpdater::draw_pass(const Screen& next, CellsToDraw which, std::string& out) {
+    const auto wanted = [which](const Cell& cell) {
+        switch (which.kind) {
+            case CellsToDraw::Kind::All:
+                return true;
+            case CellsToDraw::Kind::Blanks:
+                return is_blank(cell.byte);
+            case CellsToDraw::Kind::OneColour:
+                return !is_blank(cell.byte) && cell.attribute == which.colour;
+        }
+        return true;
+    };
     const int columns = visible_columns();
     for (int row = 1; row <= visible_rows(); ++row) {
         int column = 1;
         while (column <= columns) {
             const Cell& cell = next.cell(row, column);
-            if (looks_same(shown_.cell(row, column), cell)) {
+            if (looks_same(shown_.cell(row, column), cell) || !wanted(cell)) {
                 ++column;
                 continue;
             }
@@ -248,12 +344,17 @@ void ScreenUpdater::place_cursor(const Screen& next, CursorShape cursor, std::st
     }
 }
 
-// Moves the cursor by the cheapest of: an absolute position, a relative
-// move, a carriage return with a move along the row, or line feeds where
-// they cannot scroll; along a row, writing the cells again costs less than
-// a move when they are short and drawn in the current colours.
 void ScreenUpdater::move_to(Position to, std::string& out) {
-    if (cursor_ == to) return;
+    out += movement(to);
+    cursor_ = to;
+}
+
+// The cheapest of: an absolute position, a relative move, a carriage
+// return with a move along the row, or line feeds where they cannot
+// scroll; along a row, writing the cells again costs less than a move when
+// they are short and drawn in the current colours.
+std::string ScreenUpdater::movement(Position to) const {
+    if (cursor_ == to) return "";
     std::string best = cursor_position(to);
     if (cursor_) {
         const Position from = *cursor_;
@@ -265,8 +366,7 @@ void ScreenUpdater::move_to(Position to, std::string& out) {
         for (const std::string& candidate : candidates)
             if (candidate.size() < best.size()) best = candidate;
     }
-    out += best;
-    cursor_ = to;
+    return best;
 }
 
 std::string ScreenUpdater::vertical_move(int from, int to) const {

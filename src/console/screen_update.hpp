@@ -3,7 +3,8 @@
 // drawn, the terminal's current colours, cursor, cursor shape and modes, and
 // for each new screen appends to a string only what changed: colours only
 // where they change, cheap cursor moves, erase sequences for runs of
-// blanks, and the terminal's own scrolling for rows 1 to 24. Nothing here
+// blanks, the changed cells row by row or colour by colour, whichever is
+// shorter, and the terminal's own scrolling for rows 1 to 24. Nothing here
 // does I/O, so tests can feed the bytes to a terminal emulator.
 //
 // While it runs, the terminal is kept with autowrap off (so column 80 can
@@ -60,9 +61,18 @@ class ScreenUpdater {
     void repaint_from_blank(const Screen& next, std::string& out);
     void scroll(const Screen& next, std::uint64_t count, std::string& out);
     void draw_changes(const Screen& next, std::string& out);
+    // Which of the changed cells one pass over the screen draws.
+    struct CellsToDraw {
+        enum class Kind { All, Blanks, OneColour };
+        Kind kind = Kind::All;
+        Attribute colour = 0;  // for OneColour
+    };
+    void draw_pass(const Screen& next, CellsToDraw which, std::string& out);
+    void draw_colour(const Screen& next, Attribute colour, std::string& out);
     void place_cursor(const Screen& next, CursorShape cursor, std::string& out);
 
     void move_to(Position to, std::string& out);
+    std::string movement(Position to) const;
     std::string horizontal_move(int row, int from, int to) const;
     std::string vertical_move(int from, int to) const;
     void set_colours(Attribute attribute, std::string& out);
