@@ -21,13 +21,8 @@ const std::string kFiveEntries =
     record("Ann", "555-0134", "Default") + record("Bob", "555-0178", "Four") +
     record("Cy", "555-0112", "Ten") + record("Di", "555 0190", "Six") + record("Ed", "", "15");
 
-class PageFlow : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        WorkingDirectory::write_file("TONEQUIL.CFG", std::string(testing_support::kConfiguration));
-        WorkingDirectory::write_file("DIALDIR.DIR", kFiveEntries);
-    }
-};
+// Each test makes its own run, in a directory of its own.
+class PageFlow : public ::testing::Test {};
 
 TEST_F(PageFlow, TheEntryChecksAndTheCommandLine) {
     struct Case {
