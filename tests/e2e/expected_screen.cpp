@@ -4,38 +4,10 @@
 #include <sstream>
 
 #include "e2e/pty_session.hpp"
+#include "support/main_screen_frame.hpp"
 
 namespace e2e {
 namespace {
-
-// The main screen with an empty configuration panel and prompt line.
-const std::array<std::string_view, 25> kMainScreenFrame = {
-    " ┌───────────────────────────────────────────────────────────────────────────┐",
-    " │ Tonequil Pager Dialling Directory   Version 1.00   Released 01/04/94      │",
-    " │    Keeps your pager contacts and pages them through the VOXIMARK dialler  │",
-    " ├─────────────────────────────────────────────────────────┬─────────────────┤",
-    " │  #  Person's Name      Pager Number      Delay Time     │  Functions      │",
-    " ├─────────────────────────────────────────────────────────┼─────────────────│",
-    " │                                                         │ (A)dd an Entry  │",
-    " │                                                         │ (P)age an Entry │",
-    " │                                                         │ (D)el Entries   │",
-    " │                                                         │ (H)elp Fuctions │",
-    " │                                                         │ (Q)uit Program  │",
-    " │                                                         │                 │",
-    " │                                                         │                 │",
-    " │                                                         │─────────────────│",
-    " │                                                         │  Configuration  │",
-    " │                                                         │─────────────────│",
-    " │                                                         │                 │",
-    " │                                                         │                 │",
-    " │                                                         │                 │",
-    " │                                                         │                 │",
-    " ├─────────────────────────────────────────────────────────┴─────────────────┤",
-    " │                                                                           │",
-    " └───────────────────────────────────────────────────────────────────────────┘",
-    "",
-    "",
-};
 
 constexpr int kColumns = 80;
 
@@ -43,7 +15,7 @@ constexpr int kColumns = 80;
 
 ExpectedScreen ExpectedScreen::main_screen(std::string_view phone, std::string_view com_port) {
     ExpectedScreen screen;
-    for (std::string_view row : kMainScreenFrame) {
+    for (std::string_view row : testing_support::kMainScreenFrame) {
         std::u32string cells = code_points(row);
         cells.resize(kColumns, U' ');
         screen.rows_.push_back(cells);

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "support/main_screen_frame.hpp"
 #include "support/program_run.hpp"
 
 namespace {
@@ -12,33 +13,22 @@ namespace {
 using testing_support::ProgramRun;
 using testing_support::WorkingDirectory;
 
-const std::array<std::string, 25> kMainScreen = {
-    " ┌───────────────────────────────────────────────────────────────────────────┐",
-    " │ Tonequil Pager Dialling Directory   Version 1.00   Released 01/04/94      │",
-    " │    Keeps your pager contacts and pages them through the VOXIMARK dialler  │",
-    " ├─────────────────────────────────────────────────────────┬─────────────────┤",
-    " │  #  Person's Name      Pager Number      Delay Time     │  Functions      │",
-    " ├─────────────────────────────────────────────────────────┼─────────────────│",
-    " │                                                         │ (A)dd an Entry  │",
-    " │                                                         │ (P)age an Entry │",
-    " │                                                         │ (D)el Entries   │",
-    " │                                                         │ (H)elp Fuctions │",
-    " │                                                         │ (Q)uit Program  │",
-    " │                                                         │                 │",
-    " │                                                         │                 │",
-    " │                                                         │─────────────────│",
-    " │                                                         │  Configuration  │",
-    " │                                                         │─────────────────│",
-    " │                                                         │ Your Phone:     │",
-    " │                                                         │  555-0100       │",
-    " │                                                         │ Com Port: COM2  │",
-    " │                                                         │                 │",
-    " ├─────────────────────────────────────────────────────────┴─────────────────┤",
-    " │ Tonequil Command: q                                                       │",
-    " └───────────────────────────────────────────────────────────────────────────┘",
-    "",
-    "",
-};
+// The frame with the configuration shown and the command typed.
+std::string expected_row(int row) {
+    switch (row) {
+        case 17:
+            return " │                                                         │ Your Phone:     │";
+        case 18:
+            return " │                                                         │  555-0100       │";
+        case 19:
+            return " │                                                         │ Com Port: COM2  │";
+        case 22:
+            return " │ Tonequil Command: q                                                       │";
+        default:
+            return std::string(
+                testing_support::kMainScreenFrame[static_cast<std::size_t>(row - 1)]);
+    }
+}
 
 class MainScreenFlow : public ::testing::Test {
   protected:
@@ -53,7 +43,7 @@ TEST_F(MainScreenFlow, StartsOnTheWholeMainScreenAndQuits) {
     EXPECT_EQ(program.run(), 0);
     for (int r = 1; r <= 25; ++r) {
         SCOPED_TRACE(r);
-        EXPECT_EQ(program.row(r), kMainScreen[static_cast<std::size_t>(r - 1)]);
+        EXPECT_EQ(program.row(r), expected_row(r));
     }
     // The missing directory file was created empty.
     EXPECT_EQ(WorkingDirectory::read_file("DIALDIR.DIR"), "");
