@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/main_screen.hpp"
+#include "commands/prompt_line.hpp"
 
 namespace app {
 
@@ -57,10 +58,9 @@ int entry_number_of(std::string_view text) {
 
 Place command_prompt(Program& program) {
     console::Console& console = program.console;
-    console.position_cursor(22, 4);
-    console.print_text(std::string(74, ' '), console::LineEnd::Yes);
+    commands::blank_prompt_line(console);
     console.set_colour(11);
-    console.position_cursor(22, 4);
+    console.position_cursor(commands::kPromptRow, commands::kPromptColumn);
     console.print_text("Tonequil Command: ");
     console.set_colour(3);
     const std::string command_text = console.input_text("");

@@ -89,8 +89,10 @@ void ScreenUpdater::forget_modes() {
     modes_set_ = false;
 }
 
-void ScreenUpdater::assume_shown(const Screen& screen, std::optional<Position> cursor) {
+void ScreenUpdater::assume_shown(const Screen& screen, std::optional<Position> cursor,
+                                 TerminalSize size) {
     forget();
+    size_ = size;
     shown_ = screen;
     screen_known_ = true;
     if (cursor && cursor->row >= 1 && cursor->row <= size_.rows && cursor->column >= 1 &&

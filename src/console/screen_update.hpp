@@ -46,10 +46,11 @@ class ScreenUpdater {
     // nothing and change no colour when given back with the cursor saved.
     void forget_modes();
 
-    // Another program used the terminal: take `screen` as what it shows,
-    // with the cursor where the terminal reported it, if it did, and
-    // nothing else known.
-    void assume_shown(const Screen& screen, std::optional<Position> cursor);
+    // Another program used the terminal: take `screen` as what it shows on
+    // a terminal of `size` (which may have changed meanwhile), with the
+    // cursor where the terminal reported it, if it did, and nothing else
+    // known. The next update does not repaint what the other program wrote.
+    void assume_shown(const Screen& screen, std::optional<Position> cursor, TerminalSize size);
 
   private:
     int visible_rows() const;

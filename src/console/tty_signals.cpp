@@ -39,8 +39,9 @@ int g_wake[2] = {-1, -1};
 bool g_armed = false;
 
 // The signals that end the program: it gives the terminal back first.
-constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
-                                  SIGBUS,  SIGFPE, SIGILL,  SIGABRT};
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP,  SIGQUIT, SIGSEGV,   SIGBUS,
+                                  SIGFPE,  SIGILL,  SIGABRT, SIGUSR1,   SIGUSR2,
+                                  SIGALRM, SIGXCPU, SIGPROF, SIGVTALRM, SIGSYS};
 constexpr int kOtherSignals[] = {SIGINT, SIGWINCH, SIGTSTP, SIGCONT};
 struct sigaction g_previous_ending[std::size(kEndingSignals)];
 struct sigaction g_previous_other[std::size(kOtherSignals)];
@@ -213,6 +214,9 @@ void arm(const Settings& settings) {
     // A file-size limit makes write() fail with EFBIG, which the file code
     // reports, instead of ending the program.
     signal(SIGXFSZ, SIG_IGN);
+    // Output to a pipe or printer whose reader has gone fails with EPIPE
+    // instead of ending the program with the terminal still in raw mode.
+    signal(SIGPIPE, SIG_IGN);
 
     static bool exit_hook_installed = false;
     if (!exit_hook_installed) {

@@ -313,7 +313,7 @@ std::optional<Position> TtyTerminal::resume(const Screen& screen) {
     if (reported)
         shown.cursor = Position{std::clamp(reported->row, 1, kRows),
                                 std::clamp(reported->column, 1, kColumns)};
-    updater_.assume_shown(shown, reported);
+    updater_.assume_shown(shown, reported, size_);
     last_screen_ = shown;
     last_cursor_ = CursorShape::Hidden;
     if (output_is_tty_) {

@@ -50,6 +50,7 @@ TEST_F(Exit, EveryWayOutGivesTheTerminalBack) {
         {"SIGTERM", "", SIGTERM, -1, SIGTERM},
         {"SIGHUP", "", SIGHUP, -1, SIGHUP},
         {"a crash (SIGSEGV)", "", SIGSEGV, -1, SIGSEGV},
+        {"a signal nobody handles (SIGUSR1)", "", SIGUSR1, -1, SIGUSR1},
         // The break report waits for its key with the cursor hidden.
         {"SIGTERM while the cursor is hidden", "\x03", SIGTERM, -1, SIGTERM},
     };

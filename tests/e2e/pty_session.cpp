@@ -461,6 +461,10 @@ termios PtySession::modes_now() const {
     return modes;
 }
 
+void PtySession::close_output_pipe() {
+    close_descriptor(output_pipe_);
+}
+
 std::string PtySession::redirected_output() const {
     if (!output_file_.empty()) {
         std::ifstream in(output_file_, std::ios::binary);

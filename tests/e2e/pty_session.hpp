@@ -148,6 +148,8 @@ class PtySession {
     const std::string& terminal_bytes() const { return terminal_bytes_; }
     // What reached the redirected standard output (Output::File or Pipe).
     std::string redirected_output() const;
+    // The reader of an Output::Pipe goes away: later writes to it fail.
+    void close_output_pipe();
 
     pid_t pid() const { return child_; }
     // The emulated screen as numbered rows, the cursor and how the process

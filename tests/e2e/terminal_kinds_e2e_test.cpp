@@ -97,5 +97,20 @@ TEST_F(TerminalKinds, RedirectedOutputGetsTheFinalScreenAsPlainText) {
     }
 }
 
+TEST_F(TerminalKinds, AnOutputPipeWhoseReaderHasGoneStillEndsCleanly) {
+    LaunchOptions options;
+    options.output = Output::Pipe;
+    PtySession session(directory, options);
+    ASSERT_TRUE(session.wait_for_raw_mode()) << describe_modes(session.modes_now());
+    session.close_output_pipe();
+    session.send("q\r");
+    ASSERT_TRUE(session.wait_for_exit()) << session.dump();
+    EXPECT_EQ(session.exit_code(), 0);
+    EXPECT_EQ(session.end_signal(), 0);
+    EXPECT_TRUE(same_modes(session.modes_now(), session.modes_before()))
+        << "before: " << describe_modes(session.modes_before())
+        << "\nafter:  " << describe_modes(session.modes_now());
+}
+
 }  // namespace
 }  // namespace e2e

@@ -204,12 +204,25 @@ TEST_F(ScrollTest, ModesAreSetAgainAfterTheTerminalWasHandedOver) {
 TEST_F(ScrollTest, AssumedScreenIsNotRepainted) {
     terminal.feed("\x1b[5;5Hother program\x1b[0m");
     terminal.clear_records();
-    updater.assume_shown(screen, Position{5, 18});
+    updater.assume_shown(screen, Position{5, 18}, TerminalSize{});
     screen.cell(1, 2) = Cell{'#', console::make_attribute(9, 0)};
     show();
     EXPECT_TRUE(only_rows_damaged(1, 1));
     EXPECT_EQ(terminal.cell(5, 5).chars[0], static_cast<uint32_t>('o'));
     EXPECT_EQ(terminal.cell(1, 2).chars[0], static_cast<uint32_t>('#'));
+}
+
+// The terminal was resized while the other program ran: what it wrote
+// still stays, and the next update draws only what the program changed.
+TEST_F(ScrollTest, AResizeDuringTheHandOffDoesNotRepaint) {
+    std::string bytes;
+    updater.update(screen, CursorShape::Underline, TerminalSize{25, 80}, bytes);
+    bytes.clear();
+    updater.assume_shown(screen, std::nullopt, TerminalSize{30, 90});
+    screen.cell(1, 2) = Cell{'#', console::make_attribute(9, 0)};
+    updater.update(screen, CursorShape::Hidden, TerminalSize{30, 90}, bytes);
+    EXPECT_EQ(bytes.find("\x1b[2J"), std::string::npos);
+    EXPECT_LT(bytes.size(), 40u);
 }
 
 TEST(ScreenUpdateTest, CursorShapesAndColumn81) {
