@@ -1,5 +1,6 @@
 #include "modem.hpp"
 
+#include <termios.h>
 #include <unistd.h>
 
 #include <array>
@@ -15,6 +16,10 @@ namespace {
 // A modem that babbles without line ends still yields lines, and memory stays bounded.
 constexpr std::size_t max_line_length = 256;
 
+// Enough for any lines a modem sends between two commands; the flush drops a babbling
+// modem's rest unread.
+constexpr std::size_t max_earlier_bytes = 4096;
+
 Reply lost(std::string reason) {
     return Reply{Reply::Kind::LineLost, ResultWord::Ok, reason};
 }
@@ -27,6 +32,7 @@ Reply stopped() {
 
 Reply Modem::command(std::string_view command, std::chrono::milliseconds timeout,
                      Interruptible interruptible) {
+    drop_earlier_lines();
     const auto deadline = SteadyClock::now() + timeout;
     report_.sent(command);
     std::string bytes(command);
@@ -105,17 +111,42 @@ std::optional<Reply> Modem::receive(SteadyClock::time_point deadline, Interrupti
             case Wait::TimedOut:
                 return Reply{Reply::Kind::Silence, ResultWord::Ok, {}};
         }
-        std::array<char, 256> buffer;
-        const auto got = ::read(line_fd_, buffer.data(), buffer.size());
-        if (got > 0) {
-            pending_.append(buffer.data(), static_cast<std::size_t>(got));
-            return std::nullopt;
-        }
+        const auto got = read_some();
+        if (got > 0) return std::nullopt;
         if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         const std::string reason = got == 0 ? "the line was closed" : std::strerror(errno);
         report_.line_lost(reason);
         return lost(reason);
     }
+}
+
+// Appends what the line holds to pending_; the result and errno are read()'s.
+ssize_t Modem::read_some() {
+    std::array<char, 256> buffer;
+    const auto got = ::read(line_fd_, buffer.data(), buffer.size());
+    if (got > 0) pending_.append(buffer.data(), static_cast<std::size_t>(got));
+    return got;
+}
+
+// Whatever the modem has sent by now answers no command still to come. Taken for the next
+// command's reply, a late OK would shift every later reply by one, and the callback dial
+// would go out while the pager was still being dialled, aborting that dial. What has
+// arrived is reported, and the rest of the driver's input is flushed.
+void Modem::drop_earlier_lines() {
+    // The line is non-blocking, so this takes only what is there. A failed line is left for
+    // the command's own write to find and report.
+    while (pending_.size() < max_earlier_bytes) {
+        const auto got = read_some();
+        if (got > 0 || (got < 0 && errno == EINTR)) continue;
+        break;
+    }
+    ::tcflush(line_fd_, TCIFLUSH);
+    while (auto line = take_line()) {
+        if (!squeezed(*line).empty()) report_.received(*line, Received::Ignored);
+    }
+    // The start of a line whose end the flush dropped.
+    if (!squeezed(pending_).empty()) report_.received(pending_, Received::Ignored);
+    pending_.clear();
 }
 
 std::optional<std::string> Modem::take_line() {

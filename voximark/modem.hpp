@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <optional>
 #include <string>
@@ -31,7 +33,9 @@ struct Reply {
 
 // The conversation with a Hayes modem on an open line: one command out, lines in until a
 // result word or the deadline. Echoed commands and other lines are skipped, so the same
-// conversation works whether or not the modem echoes and whatever banner it prints.
+// conversation works whether or not the modem echoes and whatever banner it prints. What
+// the modem sent before a command (a reply that came after its time-out, a line during the
+// wait) is reported and dropped, never taken as that command's reply.
 class Modem {
   public:
     // stop_fd turns readable when the run is asked to stop.
@@ -48,6 +52,8 @@ class Modem {
     std::optional<Reply> send(std::string_view bytes, SteadyClock::time_point deadline,
                               Interruptible interruptible);
     std::optional<Reply> receive(SteadyClock::time_point deadline, Interruptible interruptible);
+    ssize_t read_some();
+    void drop_earlier_lines();
     std::optional<std::string> take_line();
 
     int line_fd_;

@@ -73,50 +73,103 @@ std::string FakeModem::received() const {
     return received_;
 }
 
+std::string FakeModem::conversation() const {
+    std::lock_guard lock(mutex_);
+    return conversation_;
+}
+
 void FakeModem::serve() {
-    bool stopping = false;
     while (master_fd_ >= 0) {
         std::array<pollfd, 2> fds{{{master_fd_, POLLIN, 0}, {stop_read_, POLLIN, 0}}};
-        const int ready = ::poll(fds.data(), stopping ? 1 : 2, stopping ? drain_quiet_ms : -1);
+        const int ready = ::poll(fds.data(), stopping_ ? 1 : 2, stopping_ ? drain_quiet_ms : -1);
         if (ready < 0 && errno == EINTR) continue;
         if (ready <= 0) return;  // quiet after a stop request: all is in
-        if (!stopping && fds[1].revents != 0) {
-            stopping = true;
+        if (!stopping_ && fds[1].revents != 0) {
+            stopping_ = true;
             continue;
         }
+        if (!read_master()) return;
+        answer_waiting_commands();
+    }
+}
+
+// Reads once from the master side and queues the command lines completed; false when the
+// line has closed.
+bool FakeModem::read_master() {
+    for (;;) {
         std::array<char, 256> buffer;
         const auto got = ::read(master_fd_, buffer.data(), buffer.size());
-        if (got <= 0) {
-            if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-            return;
+        if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (got <= 0) return false;
+        const std::string_view bytes(buffer.data(), static_cast<std::size_t>(got));
+        {
+            std::lock_guard lock(mutex_);
+            received_ += bytes;
         }
-        for (char c : std::string_view(buffer.data(), static_cast<std::size_t>(got))) {
-            {
-                std::lock_guard lock(mutex_);
-                received_ += c;
-            }
+        for (char c : bytes) {
             if (c != '\r') {
                 partial_ += c;
                 continue;
             }
-            const std::string command = std::exchange(partial_, {});
-            if (!stopping) answer(command);
-            if (master_fd_ < 0) return;
+            std::string line = std::exchange(partial_, {});
+            // Like a Hayes modem, it acts only on lines that start with AT: anything else
+            // would be, say, its own replies echoed back by a line in cooked mode.
+            if (line.rfind("AT", 0) != 0 && line.rfind("at", 0) != 0) continue;
+            log("> " + line);
+            commands_.push_back(std::move(line));
         }
+        return true;
     }
 }
 
-void FakeModem::answer(const std::string& command) {
-    if (script_.echo) write_master(command + "\r");
+// Answers the queued commands in order and sends the replies in one burst.
+void FakeModem::answer_waiting_commands() {
+    std::string replies;
+    while (!commands_.empty() && master_fd_ >= 0) {
+        const std::string command = std::move(commands_.front());
+        commands_.pop_front();
+        if (!stopping_) answer(command, replies);
+    }
+    write_master(replies);
+}
+
+void FakeModem::answer(const std::string& command, std::string& replies) {
+    if (script_.echo) replies += command + "\r";
     if (!script_.unplug_on.empty() && command == script_.unplug_on) {
+        write_master(std::exchange(replies, {}));
         close_master();
         return;
     }
-    std::string reply = script_.otherwise;
+    const ModemScript::Answer* scripted = nullptr;
     for (const auto& answer : script_.answers) {
-        if (answer.command == command) reply = answer.reply;
+        if (answer.command == command) scripted = &answer;
     }
-    if (!reply.empty()) write_master("\r\n" + reply + "\r\n");
+    if (scripted && scripted->delay.count() > 0) {
+        // The echo goes out as the characters come in; the reply only once the work is done.
+        write_master(std::exchange(replies, {}));
+        busy_for(scripted->delay);
+    }
+    const std::string& reply = scripted ? scripted->reply : script_.otherwise;
+    if (reply.empty()) return;
+    log("< " + reply);
+    replies += "\r\n" + reply + "\r\n";
+}
+
+// Sits out the delay, then takes in whatever arrived meanwhile. A stop request cuts the
+// delay short, so that finishing never waits for it.
+void FakeModem::busy_for(std::chrono::milliseconds delay) {
+    pollfd stop{stop_read_, POLLIN, 0};
+    while (::poll(&stop, 1, static_cast<int>(delay.count())) < 0 && errno == EINTR) {
+    }
+    for (;;) {
+        pollfd line{master_fd_, POLLIN, 0};
+        if (::poll(&line, 1, 0) <= 0 || (line.revents & POLLIN) == 0 || !read_master()) return;
+    }
+}
+
+void FakeModem::log(const std::string& entry) {
+    std::lock_guard lock(mutex_);
+    conversation_ += entry + "\n";
 }
 
 void FakeModem::write_master(const std::string& bytes) {

@@ -2,8 +2,11 @@
 
 #include <termios.h>
 
+#include <chrono>
+#include <deque>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -15,6 +18,10 @@ struct ModemScript {
     struct Answer {
         std::string command;  // as sent, without the CR
         std::string reply;    // result line(s), sent framed in CR LF as a V1 modem does
+        // How long the modem is busy with the command (resetting, dialling) before it
+        // replies. What arrives meanwhile is answered once it is done, in the same burst,
+        // as a busy modem takes in characters and works through them afterwards.
+        std::chrono::milliseconds delay{};
     };
     std::vector<Answer> answers{};
     std::string otherwise = "OK";
@@ -42,12 +49,19 @@ class FakeModem {
     std::string finish();
     // The bytes received so far, while the modem is still running.
     std::string received() const;
+    // The conversation as the modem saw it, one line each: "> " and a command when it
+    // arrived, "< " and a reply when it went out.
+    std::string conversation() const;
 
   private:
     void serve();
-    void answer(const std::string& command);
+    bool read_master();
+    void answer_waiting_commands();
+    void answer(const std::string& command, std::string& replies);
+    void busy_for(std::chrono::milliseconds delay);
     void write_master(const std::string& bytes);
     void close_master();
+    void log(const std::string& entry);
 
     ModemScript script_;
     int master_fd_ = -1;
@@ -57,7 +71,10 @@ class FakeModem {
     std::string slave_path_;
     mutable std::mutex mutex_;
     std::string received_;
-    std::string partial_;
+    std::string conversation_;
+    std::string partial_;               // the command line so far
+    std::deque<std::string> commands_;  // received, not yet answered
+    bool stopping_ = false;
     std::thread thread_;
 };
 

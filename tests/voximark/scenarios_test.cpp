@@ -28,10 +28,12 @@ struct Case {
     int status;
     std::string outcome;  // the start of the last report line
     std::string pager = "5551234";
-    std::string report_holds = {};  // how skipped lines show in the report
+    std::string report_holds = {};        // how skipped lines show in the report
+    std::string conversation_holds = {};  // the order of commands and replies, as the modem saw it
 };
 
 using Answers = std::vector<ModemScript::Answer>;
+using std::chrono_literals::operator""ms;
 
 const Case cases[] = {
     {"happy", {}, whole_page, 0, "outcome: paged"},
@@ -117,6 +119,18 @@ const Case cases[] = {
      "outcome: paged",
      "5551234",
      "-> ATZ\n<- Hayes Smartmodem 2400 (ignored)\n<- OK\n"},
+    // The reset answers after its time-out, while the retry waits, and the retry's own OK
+    // follows. That OK answers nothing still to come: were it taken for the next reply, each
+    // later command would get the one before's OK, and the callback would go out while the
+    // pager was still being dialled, which aborts that dial.
+    {"reset answered late",
+     {.answers = Answers{{"ATZ", "OK", 500ms}, {"ATDT5551234;", "OK", 100ms}}},
+     "ATZ\rAT\r" + set_up + dial_pager + dial_callback + hang_up,
+     0,
+     "outcome: paged",
+     "5551234",
+     "-> ATZ\n<- nothing within 300 ms\n-> AT\n<- OK\n<- OK (ignored)\n-> ATE0V1Q0X4\n<- OK\n",
+     "> ATE0V1Q0X4\n< OK\n> ATDT5551234;\n< OK\n> ATDT5556789#;\n< OK\n> ATH0\n< OK\n"},
     {"unplugged mid-dial",
      {.unplug_on = "ATDT5551234;"},
      reset + set_up + dial_pager,
@@ -137,6 +151,8 @@ TEST(VoximarkScenarios, EachModemAnswerEndsAsExpected) {
         // Hanging up is attempted on every way out, even when the line is gone.
         EXPECT_NE(run.out.find("-> ATH0\n"), std::string::npos);
         EXPECT_NE(run.out.find(c.report_holds), std::string::npos);
+        EXPECT_NE(modem.conversation().find(c.conversation_holds), std::string::npos)
+            << modem.conversation();
         if (c.modem.unplug_on.empty()) {
             EXPECT_TRUE(same_line_settings(modem.line_settings(), before));
         }
