@@ -17,7 +17,7 @@ std::string describe(const Step& step) {
     std::string text = "send " + wire(step.command) + ", expect OK within " +
                        std::to_string(step.timeout.count()) + " ms";
     if (!step.fallback.empty()) text += "; on silence send " + wire(step.fallback) + " once";
-    if (step.kind == Step::Kind::HangUp) text += "; then close the line (HUPCL drops DTR)";
+    if (step.kind == Step::Kind::HangUp) text += "; then drop DTR and close the line";
     return text;
 }
 

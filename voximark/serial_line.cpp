@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
+#include <utility>
 
 #include "line_speed.hpp"
 
@@ -17,6 +20,10 @@ namespace {
 std::string error_text(int error_number) {
     return std::strerror(error_number);
 }
+
+// A Hayes modem takes a DTR drop shorter than S25 (0.05 s by default) for a glitch and
+// ignores it; a quarter of a second is safely longer and still a short wait at the end.
+constexpr std::chrono::milliseconds dtr_drop_hold{250};
 
 }  // namespace
 
@@ -30,7 +37,8 @@ std::string open_failure_message(const std::string& device, int error_number) {
     return message;
 }
 
-SerialLine::SerialLine(const std::string& device, const LineSettings& settings) {
+SerialLine::SerialLine(const std::string& device, const LineSettings& settings, DtrDownHold hold)
+    : hold_(std::move(hold)) {
     // O_NONBLOCK: without it a missing DCD can block the open for good.
     fd_ = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd_ < 0) throw DeviceError(open_failure_message(device, errno));
@@ -85,13 +93,31 @@ void SerialLine::set_up(const std::string& device, const LineSettings& settings)
     ::tcflush(fd_, TCIOFLUSH);
 }
 
+// The close cannot be trusted to drop DTR: it does so only when the settings put back
+// before it have HUPCL (not after "stty -hupcl") and only on the last close of the device.
+// Output speed B0 drops DTR on any line, and a modem that follows DTR (&D2, the usual
+// setting) hangs up, even mid-dial when ATH0 got no OK.
+void SerialLine::drop_dtr() noexcept {
+    termios line{};
+    if (::tcgetattr(fd_, &line) != 0) return;
+    ::cfsetospeed(&line, B0);
+    // A line that is already gone has no DTR to hold down.
+    if (::tcsetattr(fd_, TCSANOW, &line) != 0) return;
+    if (hold_) {
+        hold_();
+    } else {
+        std::this_thread::sleep_for(dtr_drop_hold);
+    }
+}
+
 void SerialLine::close() noexcept {
     if (fd_ < 0) return;
-    // Only a line this program has locked and set up is flushed and put back; another
-    // program's line is left as it is. Flushing first: a close with output still pending
-    // can hang.
+    // Only a line this program has locked and set up is flushed, hung up and put back;
+    // another program's line is left as it is. Flushing first: a close with output still
+    // pending can hang.
     if (saved_) {
         ::tcflush(fd_, TCIOFLUSH);
+        drop_dtr();
         ::tcsetattr(fd_, TCSANOW, &saved_settings_);
     }
     if (exclusive_) ::ioctl(fd_, TIOCNXCL);

@@ -2,6 +2,7 @@
 
 #include <termios.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -22,12 +23,17 @@ struct LineSettings {
     bool rtscts = false;
 };
 
-// An open serial line, raw 8N1, owned exclusively while it is open. Closing flushes,
-// puts back the settings the line had, and closes; with HUPCL set the close drops DTR.
+// What closing does while it holds DTR down. By default it waits long enough for the modem
+// to take the drop as a hang-up; a test passes its own to look at the line then.
+using DtrDownHold = std::function<void()>;
+
+// An open serial line, raw 8N1, owned exclusively while it is open. Closing flushes, drops
+// DTR for a moment, which hangs up the modem whatever settings the line had, puts those
+// settings back, and closes.
 class SerialLine {
   public:
     // Throws DeviceError.
-    SerialLine(const std::string& device, const LineSettings& settings);
+    SerialLine(const std::string& device, const LineSettings& settings, DtrDownHold hold = {});
     ~SerialLine();
     SerialLine(const SerialLine&) = delete;
     SerialLine& operator=(const SerialLine&) = delete;
@@ -39,7 +45,9 @@ class SerialLine {
 
   private:
     void set_up(const std::string& device, const LineSettings& settings);
+    void drop_dtr() noexcept;
 
+    DtrDownHold hold_;
     int fd_ = -1;
     bool exclusive_ = false;
     bool saved_ = false;

@@ -33,8 +33,8 @@ TEST(VoximarkDryRun, PrintsTheExactScriptForAComPort) {
                   "step 3: send \"ATDT5551234567;\\r\", expect OK within 6000 ms\n"
                   "step 4: wait 10 s\n"
                   "step 5: send \"ATDT5556789#;\\r\", expect OK within 5800 ms\n"
-                  "step 6: send \"ATH0\\r\", expect OK within 3000 ms; then close the line "
-                  "(HUPCL drops DTR)\n"
+                  "step 6: send \"ATH0\\r\", expect OK within 3000 ms; then drop DTR and close "
+                  "the line\n"
                   "one-command form: \"ATDT5551234567,,,,,5556789#;\\r\"\n"
                   "outcome: dry run, nothing sent\n");
     }
@@ -61,8 +61,8 @@ TEST(VoximarkDryRun, ShowsTheSettingsAndLeavesTheDeviceAlone) {
             "step 3: send \"ATDT9,,W1@;\\r\", expect OK within 900 ms\n"
             "step 4: wait 7 s\n"
             "step 5: send \"ATDT*42#;\\r\", expect OK within 900 ms\n"
-            "step 6: send \"ATH0\\r\", expect OK within 250 ms; then close the line "
-            "(HUPCL drops DTR)\n"
+            "step 6: send \"ATH0\\r\", expect OK within 250 ms; then drop DTR and close the "
+            "line\n"
             "one-command form: \"ATDT9,,W1@,,,,*42#;\\r\"\n"
             "outcome: dry run, nothing sent\n");
     EXPECT_EQ(modem.finish(), "");

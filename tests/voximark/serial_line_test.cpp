@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <vector>
 
 #include "voximark/fake_modem.hpp"
 
@@ -49,6 +50,33 @@ TEST(VoximarkSerialLine, SetsUpRaw8N1AndPutsTheOldSettingsBack) {
         EXPECT_GE(reopened, 0) << "still exclusive after closing";
         if (reopened >= 0) ::close(reopened);
     }
+}
+
+TEST(VoximarkSerialLine, ClosingDropsDtrEvenWhenTheLineHadHupclOff) {
+    FakeModem modem({});
+    // The line as "stty -hupcl" leaves it, at a speed of its own: putting these settings
+    // back before the close keeps DTR up, so the close alone would not hang up.
+    termios own = modem.line_settings();
+    own.c_cflag &= ~static_cast<tcflag_t>(HUPCL);
+    ::cfsetispeed(&own, B4800);
+    ::cfsetospeed(&own, B4800);
+    ASSERT_EQ(::tcsetattr(modem.slave_fd(), TCSANOW, &own), 0);
+    const termios before = modem.line_settings();
+
+    // A pseudo-terminal has no DTR, but the line's speed shows the B0 that drops it.
+    std::vector<speed_t> speeds_while_held;
+    {
+        SerialLine line(modem.slave_path(), LineSettings{}, [&] {
+            const termios held = modem.line_settings();
+            speeds_while_held.push_back(::cfgetospeed(&held));
+        });
+        EXPECT_TRUE(speeds_while_held.empty()) << "DTR dropped before closing";
+    }
+    EXPECT_EQ(speeds_while_held, std::vector<speed_t>{B0});
+    const termios after = modem.line_settings();
+    EXPECT_TRUE(same_line_settings(after, before));
+    EXPECT_EQ(after.c_cflag & HUPCL, 0u);
+    EXPECT_EQ(::cfgetospeed(&after), speed_t{B4800});
 }
 
 TEST(VoximarkSerialLine, RefusesALineThatIsMissingInUseOrNotATerminal) {
