@@ -32,16 +32,16 @@ bool is_entry_row_number(float count) {
 }
 
 void show_new_entry(Console& console, float number, const files::DirectoryEntry& entry) {
-    const int row = static_cast<int>(number) + 6;
-    console.set_colour(15);
-    console.position_cursor(row, 4);
+    const int row = files::kFirstEntryRow + static_cast<int>(number) - 1;
+    console.set_colour(files::kEntryNumberColour);
+    console.position_cursor(row, files::kEntryNumberColumn);
     console.print_number(number, LineEnd::Yes);
-    console.set_colour(13);
-    console.position_cursor(row, 8);
+    console.set_colour(files::kEntryFieldColour);
+    console.position_cursor(row, files::kNameColumn);
     console.print_text(entry.name, LineEnd::Yes);
-    console.position_cursor(row, 27);
+    console.position_cursor(row, files::kPagerNumberColumn);
     console.print_text(entry.pager_number, LineEnd::Yes);
-    console.position_cursor(row, 45);
+    console.position_cursor(row, files::kDelayTextColumn);
     console.print_text(entry.delay_text, LineEnd::Yes);
 }
 

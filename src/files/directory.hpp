@@ -18,6 +18,16 @@ class FileTable;
 inline constexpr const char* kDirectoryFileName = "DIALDIR.DIR";
 inline constexpr int kMostEntries = 13;
 
+// Where an entry is shown: entry n on row n + 6, its number in colour 15
+// from column 4 (the digits under the "#" heading), its fields in colour 13.
+inline constexpr int kFirstEntryRow = 7;
+inline constexpr int kEntryNumberColumn = 4;
+inline constexpr int kNameColumn = 8;
+inline constexpr int kPagerNumberColumn = 27;
+inline constexpr int kDelayTextColumn = 45;
+inline constexpr int kEntryNumberColour = 15;
+inline constexpr int kEntryFieldColour = 13;
+
 struct DirectoryEntry {
     std::string name;
     std::string pager_number;

@@ -14,13 +14,6 @@ namespace files {
 namespace {
 
 constexpr int kFileNumber = 1;
-constexpr int kFirstEntryRow = 7;
-constexpr int kNumberColumn = 4;
-constexpr int kNameColumn = 8;
-constexpr int kPagerColumn = 27;
-constexpr int kDelayColumn = 45;
-constexpr int kNumberColour = 15;
-constexpr int kFieldColour = 13;
 
 // The nearest whole number, a half going to the even neighbour, whatever
 // rounding mode the floating-point unit is in.
@@ -68,15 +61,15 @@ void load_and_list_entries(FileTable& files, console::Console& console, float en
             pager_number = files.read_item(kFileNumber);
             delay_text = files.read_item(kFileNumber);
 
-            console.position_cursor(std::nullopt, kNumberColumn);
-            console.set_colour(kNumberColour);
+            console.position_cursor(std::nullopt, kEntryNumberColumn);
+            console.set_colour(kEntryNumberColour);
             console.print_number(i);
-            console.set_colour(kFieldColour);
+            console.set_colour(kEntryFieldColour);
             console.position_cursor(std::nullopt, kNameColumn);
             console.print_text(name);
-            console.position_cursor(std::nullopt, kPagerColumn);
+            console.position_cursor(std::nullopt, kPagerNumberColumn);
             console.print_text(pager_number);
-            console.position_cursor(std::nullopt, kDelayColumn);
+            console.position_cursor(std::nullopt, kDelayTextColumn);
             console.print_text(delay_text, LineEnd::Yes);
         }
     });
