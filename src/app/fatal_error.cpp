@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/start_up.hpp"
+#include "commands/prompt_line.hpp"
 
 namespace app {
 namespace {
@@ -49,7 +50,7 @@ void end_with_report(Program& program) {
 void handle_fatal_error(Program& program) {
     console::Console& console = program.console;
     try {
-        console.position_cursor(22, 4);
+        console.position_cursor(commands::kPromptRow, commands::kPromptColumn);
         console.set_colour(12);
         console.print_text("ERROR: Fatal Error, exiting program", console::LineEnd::Yes);
         console::hand_off(console, program.interpreter,
