@@ -358,7 +358,12 @@ void ScreenUpdater::move_to(Position to, std::string& out) {
 std::string ScreenUpdater::movement(Position to) const {
     if (cursor_ == to) return "";
     std::string best = cursor_position(to);
-    if (cursor_) {
+    // A move down that starts inside the scroll region stops at its bottom
+    // margin (row 24), so row 25 is reached from above only by position.
+    const int bottom = region_bottom();
+    const bool crosses_bottom_margin =
+        cursor_ && bottom != 0 && cursor_->row <= bottom && to.row > bottom;
+    if (cursor_ && !crosses_bottom_margin) {
         const Position from = *cursor_;
         const std::string down = vertical_move(from.row, to.row);
         const std::string candidates[] = {
