@@ -25,7 +25,6 @@
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vterm.h>
 
 #include <chrono>
 #include <clocale>
@@ -43,7 +42,12 @@
 #define NCURSES_WIDECHAR 1
 #include <ncursesw/curses.h>
 
+#include "support/vterm_screen.hpp"
+
 namespace {
+
+using testing_support::Layer;
+using testing_support::VtermScreen;
 
 constexpr int kRows = 25;
 constexpr int kColumns = 80;
@@ -139,64 +143,8 @@ class PtyChild {
     pid_t pid_ = -1;
 };
 
-// The emulated terminal the program draws on. It holds back a UTF-8
-// character split between two reads, which libvterm would garble.
-class Emulator {
-  public:
-    explicit Emulator(PtyChild& child) : child_(child) {
-        vterm_ = vterm_new(kRows, kColumns);
-        vterm_set_utf8(vterm_, 1);
-        vterm_output_set_callback(vterm_, reply, this);
-        screen_ = vterm_obtain_screen(vterm_);
-        vterm_screen_reset(screen_, 1);
-    }
-    ~Emulator() { vterm_free(vterm_); }
-    Emulator(const Emulator&) = delete;
-    Emulator& operator=(const Emulator&) = delete;
-
-    void feed(std::string_view bytes) {
-        pending_.append(bytes);
-        std::size_t complete = pending_.size();
-        for (std::size_t back = 1; back <= 3 && back <= pending_.size(); ++back) {
-            const auto byte = static_cast<unsigned char>(pending_[pending_.size() - back]);
-            if ((byte & 0xC0) == 0x80) continue;
-            const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-            if (length > back) complete = pending_.size() - back;
-            break;
-        }
-        vterm_input_write(vterm_, pending_.data(), complete);
-        vterm_screen_flush_damage(screen_);
-        pending_.erase(0, complete);
-    }
-
-    VTermScreenCell cell(int row, int column) const {
-        VTermScreenCell c{};
-        vterm_screen_get_cell(screen_, VTermPos{row, column}, &c);
-        return c;
-    }
-
-    bool row_starts_with(int row, std::u32string_view text) const {
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const VTermScreenCell c = cell(row, static_cast<int>(i));
-            const char32_t glyph = c.chars[0] != 0 ? c.chars[0] : U' ';  // 0: erased
-            if (glyph != text[i]) return false;
-        }
-        return true;
-    }
-
-  private:
-    static void reply(const char* bytes, std::size_t length, void* user) {
-        static_cast<Emulator*>(user)->child_.send(std::string_view(bytes, length));
-    }
-
-    PtyChild& child_;
-    VTerm* vterm_ = nullptr;
-    VTermScreen* screen_ = nullptr;
-    std::string pending_;
-};
-
 // A cell as drawn: the glyph and the colours as terminal palette indexes
-// (-1: the terminal's default).
+// (below 0: the terminal's default, or a colour outside the 16).
 struct DrawnCell {
     wchar_t glyph = L' ';
     int foreground = -1;
@@ -204,20 +152,15 @@ struct DrawnCell {
 };
 using DrawnScreen = std::vector<std::vector<DrawnCell>>;
 
-int palette_index(const VTermColor& colour) {
-    if (VTERM_COLOR_IS_DEFAULT_FG(&colour) || VTERM_COLOR_IS_DEFAULT_BG(&colour)) return -1;
-    return VTERM_COLOR_IS_INDEXED(&colour) ? colour.indexed.idx : -1;
-}
-
-DrawnScreen drawn_screen(const Emulator& emulator) {
+DrawnScreen drawn_screen(const VtermScreen& terminal) {
     DrawnScreen screen(kRows, std::vector<DrawnCell>(kColumns));
     for (int row = 0; row < kRows; ++row) {
         for (int column = 0; column < kColumns; ++column) {
-            const VTermScreenCell c = emulator.cell(row, column);
+            const VTermScreenCell c = terminal.cell(row + 1, column + 1);
             DrawnCell& d = screen[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
-            d.glyph = c.chars[0] != 0 ? static_cast<wchar_t>(c.chars[0]) : L' ';
-            d.foreground = palette_index(c.fg);
-            d.background = palette_index(c.bg);
+            d.glyph = static_cast<wchar_t>(terminal.glyph(row + 1, column + 1));
+            d.foreground = terminal.palette_index(c.fg, Layer::Foreground);
+            d.background = terminal.palette_index(c.bg, Layer::Background);
         }
     }
     return screen;
@@ -266,19 +209,22 @@ Figures measure_tonequil(const std::filesystem::path& directory, DrawnScreen& sc
         const char* envp[] = {"PATH=/usr/bin:/bin", "TERM=xterm-256color", "LANG=C.UTF-8", nullptr};
         execve(TONEQUIL_BINARY, const_cast<char**>(argv), const_cast<char**>(envp));
     });
-    Emulator emulator(child);
+    // The emulated terminal the program draws on, which answers its queries.
+    VtermScreen terminal(kRows, kColumns);
+    terminal.on_answer = [&](std::string_view answer) { child.send(answer); };
     Figures figures;
-    const auto feed = [&](std::string_view bytes) { emulator.feed(bytes); };
+    const auto feed = [&](std::string_view bytes) { terminal.feed(bytes); };
+    const auto at_the_prompt = [&] {
+        return terminal.row_text(22).starts_with(" \u2502 Tonequil Command: ");
+    };
 
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartLimitMilliseconds);
-    while (!emulator.row_starts_with(21, U" \u2502 Tonequil Command: ") &&
-           std::chrono::steady_clock::now() < deadline) {
+    while (!at_the_prompt() && std::chrono::steady_clock::now() < deadline) {
         figures.first_screen += child.read_until_quiet(kQuietMilliseconds, feed);
     }
-    if (!emulator.row_starts_with(21, U" \u2502 Tonequil Command: "))
-        throw Failure{"the command prompt did not appear"};
-    screen = drawn_screen(emulator);
+    if (!at_the_prompt()) throw Failure{"the command prompt did not appear"};
+    screen = drawn_screen(terminal);
 
     child.send("x");
     figures.echo = child.read_until_quiet(kQuietMilliseconds, feed);
@@ -286,7 +232,7 @@ Figures measure_tonequil(const std::filesystem::path& directory, DrawnScreen& sc
     child.read_until_quiet(kQuietMilliseconds, feed);
     child.send("\r");
     figures.redo = child.read_until_quiet(kQuietMilliseconds, feed);
-    if (!emulator.row_starts_with(22, U"Redo from start"))
+    if (!terminal.row_text(23).starts_with("Redo from start"))
         throw Failure{"\"Redo from start\" did not appear on row 23"};
 
     const std::uint64_t before = cpu_ticks(child.pid());

@@ -5,6 +5,7 @@
 #include "e2e/expected_screen.hpp"
 #include "e2e/pty_session.hpp"
 #include "e2e/run_directory.hpp"
+#include "support/help_screen_rows.hpp"
 
 namespace e2e {
 namespace {
@@ -145,24 +146,8 @@ TEST_F(Commands, HelpCoversTheEntriesUntilEnterThenListsThemAgain) {
     session.send("h\r");
 
     ExpectedScreen help = ExpectedScreen(at_prompt).prompt(" Press (Enter) to continue");
-    const std::string_view help_rows[] = {
-        "                   Help on Tonequil",
-        "                   -----------------",
-        " Add An Entry:  this feature is quite easy to use and",
-        " it's function is to add pager number listings to the ",
-        " dialing directory (Maximum Entries: 13). ",
-        " ",
-        " Page An Entry:  this feature will page the entry that",
-        " you previously stored.  When P is entered that the",
-        " Tonequil command line, it will ask you for an entry",
-        " to page.  Just type the entry number of the person",
-        " that you want to page.",
-        " ",
-        " Delete Entries:  this feature will delete all the",
-        " entries currently stored.",
-    };
     int row = 7;
-    for (std::string_view text : help_rows) {
+    for (std::string_view text : testing_support::kHelpRows) {
         help.put(row, 4, std::string(54, ' '));
         help.put(row++, 4, text);
     }

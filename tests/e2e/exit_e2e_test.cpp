@@ -6,23 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "e2e/expected_screen.hpp"
+#include "e2e/one_entry_run.hpp"
 #include "e2e/pty_session.hpp"
-#include "e2e/run_directory.hpp"
 
 namespace e2e {
 namespace {
 
-class Exit : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        directory.write_file("TONEQUIL.CFG", kConfiguration);
-        directory.write_file("DIALDIR.DIR", directory_record("Ann Baker", "555-0134", "Default"));
-    }
-
-    ScratchDirectory directory;
-    const ExpectedScreen at_prompt =
-        ExpectedScreen::main_screen().entry(1, "Ann Baker", "555-0134", "Default");
-};
+class Exit : public OneEntryRun {};
 
 // What a shell writes next behaves as on a terminal nobody changed: a
 // line longer than the row wraps, and a line feed on the last row scrolls

@@ -5,9 +5,13 @@
 
 #include "e2e/pty_session.hpp"
 #include "support/main_screen_frame.hpp"
+#include "support/utf8_text.hpp"
 
 namespace e2e {
 namespace {
+
+using testing_support::code_points;
+using testing_support::utf8;
 
 constexpr int kColumns = 80;
 

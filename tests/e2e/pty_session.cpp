@@ -9,7 +9,6 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vterm.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -63,28 +62,6 @@ std::vector<std::string> child_environment(const ScratchDirectory& directory,
     return result;
 }
 
-// The PC's colour order (blue 1, red 4) against ANSI's (red 1, blue 4),
-// the same both ways.
-constexpr int kPcFromAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-int pc_colour(int ansi_index) {
-    return (ansi_index & 8) | kPcFromAnsi[ansi_index & 7];
-}
-
-int palette_index(const VTermColor& colour, VTermState* state, bool foreground) {
-    if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour))
-        return -1;
-    if (VTERM_COLOR_IS_INDEXED(&colour)) return colour.indexed.idx < 16 ? colour.indexed.idx : -2;
-    for (int i = 0; i < 16; ++i) {
-        VTermColor entry;
-        vterm_state_get_palette_color(state, i, &entry);
-        if (entry.rgb.red == colour.rgb.red && entry.rgb.green == colour.rgb.green &&
-            entry.rgb.blue == colour.rgb.blue)
-            return i;
-    }
-    return -2;
-}
-
 // The process state letter and the kernel function it sleeps in.
 std::pair<char, std::string> process_wait(pid_t pid) {
     std::ifstream stat_file("/proc/" + std::to_string(pid) + "/stat");
@@ -97,51 +74,6 @@ std::pair<char, std::string> process_wait(pid_t pid) {
     std::getline(wchan_file, wchan);
     return {state, wchan};
 }
-
-}  // namespace
-
-// libvterm's callbacks.
-struct EmulatorEvents {
-    static int property(VTermProp property, VTermValue* value, void* user) {
-        auto* session = static_cast<PtySession*>(user);
-        switch (property) {
-            case VTERM_PROP_CURSORVISIBLE:
-                session->cursor_visible_ = value->boolean != 0;
-                break;
-            case VTERM_PROP_CURSORSHAPE:
-                session->cursor_shape_ = static_cast<CursorShape>(value->number);
-                break;
-            case VTERM_PROP_ALTSCREEN:
-                if (value->boolean) session->used_alternate_screen_ = true;
-                break;
-            default:
-                break;
-        }
-        return 1;
-    }
-    static int bell(void* user) {
-        ++static_cast<PtySession*>(user)->bells_;
-        return 1;
-    }
-    // The emulator's answers (cursor position reports, device attributes)
-    // go back to the program as a terminal's would.
-    static void reply(const char* bytes, std::size_t length, void* user) {
-        static_cast<PtySession*>(user)->write_to_terminal(bytes, length);
-    }
-};
-
-namespace {
-
-const VTermScreenCallbacks kScreenCallbacks = {
-    .damage = nullptr,
-    .moverect = nullptr,
-    .movecursor = nullptr,
-    .settermprop = EmulatorEvents::property,
-    .bell = EmulatorEvents::bell,
-    .resize = nullptr,
-    .sb_pushline = nullptr,
-    .sb_popline = nullptr,
-};
 
 }  // namespace
 
@@ -180,8 +112,12 @@ bool ScratchDirectory::has_file(std::string_view name) const {
 }
 
 PtySession::PtySession(const ScratchDirectory& directory, LaunchOptions options)
-    : rows_(options.rows), columns_(options.columns) {
-    set_up_emulator();
+    : terminal_(options.rows, options.columns) {
+    // The emulator's answers (cursor position reports, device attributes)
+    // go back to the program as a terminal's would.
+    terminal_.on_answer = [this](std::string_view answer) {
+        write_to_terminal(answer.data(), answer.size());
+    };
     start(directory, options);
 }
 
@@ -197,25 +133,12 @@ PtySession::~PtySession() {
     close_descriptor(master_);
     close_descriptor(slave_);
     close_descriptor(output_pipe_);
-    if (vterm_ != nullptr) vterm_free(vterm_);
-}
-
-void PtySession::set_up_emulator() {
-    vterm_ = vterm_new(rows_, columns_);
-    vterm_set_utf8(vterm_, 1);
-    vterm_output_set_callback(vterm_, EmulatorEvents::reply, this);
-    screen_ = vterm_obtain_screen(vterm_);
-    state_ = vterm_obtain_state(vterm_);
-    vterm_screen_set_callbacks(screen_, &kScreenCallbacks, this);
-    // Without it a switch to the alternate screen would go unseen.
-    vterm_screen_enable_altscreen(screen_, 1);
-    vterm_screen_reset(screen_, 1);
 }
 
 void PtySession::start(const ScratchDirectory& directory, const LaunchOptions& options) {
     winsize size{};
-    size.ws_row = static_cast<unsigned short>(rows_);
-    size.ws_col = static_cast<unsigned short>(columns_);
+    size.ws_row = static_cast<unsigned short>(rows());
+    size.ws_col = static_cast<unsigned short>(columns());
     if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) fail("openpty");
     set_close_on_exec(master_);
     set_close_on_exec(slave_);
@@ -322,7 +245,7 @@ bool PtySession::read_available(int timeout_ms) {
         if (n <= 0) break;
         got = true;
         terminal_bytes_.append(buffer, static_cast<std::size_t>(n));
-        feed_whole_characters(std::string_view(buffer, static_cast<std::size_t>(n)));
+        terminal_.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
     }
     while (output_pipe_ >= 0) {
         const ssize_t n = read(output_pipe_, buffer, sizeof buffer);
@@ -390,69 +313,34 @@ int PtySession::end_signal() const {
 }
 
 Cell PtySession::cell(int row, int column) const {
-    VTermScreenCell c{};
-    vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &c);
+    using testing_support::Layer;
+    const VTermScreenCell c = terminal_.cell(row, column);
     Cell result;
-    result.glyph = c.chars[0] != 0 ? static_cast<char32_t>(c.chars[0]) : U' ';
-    const int foreground = palette_index(c.fg, state_, true);
-    const int background = palette_index(c.bg, state_, false);
-    result.foreground = foreground >= 0 ? pc_colour(foreground) : foreground;
-    result.background = background >= 0 ? pc_colour(background) : background;
+    result.glyph = terminal_.glyph(row, column);
+    result.foreground = terminal_.pc_colour(c.fg, Layer::Foreground);
+    result.background = terminal_.pc_colour(c.bg, Layer::Background);
     result.blink = c.attrs.blink != 0;
     return result;
 }
 
 std::string PtySession::row_text(int row) const {
-    std::string text;
-    for (int column = 1; column <= columns_; ++column) text += utf8(cell(row, column).glyph);
+    std::string text = terminal_.row_text(row);
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
 }
 
 std::vector<std::string> PtySession::screen_rows() const {
     std::vector<std::string> result;
-    for (int row = 1; row <= rows_; ++row) result.push_back(row_text(row));
+    for (int row = 1; row <= rows(); ++row) result.push_back(row_text(row));
     return result;
 }
 
 CursorPosition PtySession::cursor() const {
-    VTermPos position{};
-    vterm_state_get_cursorpos(state_, &position);
-    return CursorPosition{position.row + 1, position.col + 1};
-}
-
-bool PtySession::pen_is_default() const {
-    VTermValue foreground{};
-    VTermValue background{};
-    VTermValue blink{};
-    vterm_state_get_penattr(state_, VTERM_ATTR_FOREGROUND, &foreground);
-    vterm_state_get_penattr(state_, VTERM_ATTR_BACKGROUND, &background);
-    vterm_state_get_penattr(state_, VTERM_ATTR_BLINK, &blink);
-    return VTERM_COLOR_IS_DEFAULT_FG(&foreground.color) &&
-           VTERM_COLOR_IS_DEFAULT_BG(&background.color) && !blink.boolean;
+    return terminal_.cursor();
 }
 
 void PtySession::feed_emulator(std::string_view bytes) {
-    feed_whole_characters(bytes);
-}
-
-// The pty hands the output over in pieces that may end inside a UTF-8
-// character, and libvterm 0.1.4 turns a character split across two writes
-// into U+FFFD. The unfinished tail waits for the next piece.
-void PtySession::feed_whole_characters(std::string_view bytes) {
-    unfinished_character_.append(bytes);
-    const std::string& text = unfinished_character_;
-    std::size_t complete = text.size();
-    for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back) {
-        const auto byte = static_cast<unsigned char>(text[text.size() - back]);
-        if ((byte & 0xC0) == 0x80) continue;  // a continuation byte: look further back
-        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-        if (length > back) complete = text.size() - back;
-        break;
-    }
-    vterm_input_write(vterm_, text.data(), complete);
-    vterm_screen_flush_damage(screen_);
-    unfinished_character_.erase(0, complete);
+    terminal_.feed(bytes);
 }
 
 termios PtySession::modes_now() const {
@@ -476,9 +364,9 @@ std::string PtySession::redirected_output() const {
 std::string PtySession::dump() const {
     std::ostringstream out;
     const CursorPosition at = cursor();
-    out << "emulated screen " << rows_ << "x" << columns_ << ", cursor at row " << at.row
-        << " column " << at.column << (cursor_visible_ ? " shown" : " hidden") << ", shape "
-        << static_cast<int>(cursor_shape_) << ", bells " << bells_ << ", program ";
+    out << "emulated screen " << rows() << "x" << columns() << ", cursor at row " << at.row
+        << " column " << at.column << (cursor_visible() ? " shown" : " hidden") << ", shape "
+        << static_cast<int>(cursor_shape()) << ", bells " << bells() << ", program ";
     if (!exit_status_) {
         out << "running";
     } else if (end_signal() != 0) {
@@ -487,48 +375,10 @@ std::string PtySession::dump() const {
         out << "exited with status " << exit_code();
     }
     out << "\n";
-    for (int row = 1; row <= rows_; ++row) {
+    for (int row = 1; row <= rows(); ++row) {
         out << (row < 10 ? " " : "") << row << "|" << row_text(row) << "\n";
     }
     return out.str();
-}
-
-std::string utf8(char32_t c) {
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
-}
-
-std::u32string code_points(std::string_view text) {
-    std::u32string out;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        char32_t c = length == 1   ? lead
-                     : length == 2 ? lead & 0x1F
-                     : length == 3 ? lead & 0x0F
-                                   : lead & 0x07;
-        for (int k = 1; k < length && i + static_cast<std::size_t>(k) < text.size(); ++k)
-            c = (c << 6) |
-                (static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0x3F);
-        out += c;
-        i += static_cast<std::size_t>(length);
-    }
-    return out;
 }
 
 bool same_modes(const termios& a, const termios& b) {

@@ -23,11 +23,12 @@
 #include <utility>
 #include <vector>
 
-struct VTerm;
-struct VTermScreen;
-struct VTermState;
+#include "support/vterm_screen.hpp"
 
 namespace e2e {
+
+using testing_support::CursorPosition;
+using testing_support::CursorShape;
 
 // How long a test waits for the screen or the process to get where it
 // expects; a passing test never waits this long.
@@ -86,15 +87,6 @@ struct Cell {
     bool blink = false;
 };
 
-struct CursorPosition {
-    int row = 0;  // 1-based
-    int column = 0;
-    friend bool operator==(const CursorPosition&, const CursorPosition&) = default;
-};
-
-// libvterm's cursor shapes.
-enum class CursorShape { Unknown = 0, Block = 1, Underline = 2, Bar = 3 };
-
 class PtySession {
   public:
     PtySession(const ScratchDirectory& directory, LaunchOptions options = {});
@@ -122,19 +114,19 @@ class PtySession {
     // The signal that ended the program, or 0.
     int end_signal() const;
 
-    int rows() const { return rows_; }
-    int columns() const { return columns_; }
+    int rows() const { return terminal_.rows(); }
+    int columns() const { return terminal_.columns(); }
     // 1-based; a row as UTF-8 text without its trailing blanks.
     std::string row_text(int row) const;
     std::vector<std::string> screen_rows() const;
     Cell cell(int row, int column) const;
     CursorPosition cursor() const;
-    bool cursor_visible() const { return cursor_visible_; }
-    CursorShape cursor_shape() const { return cursor_shape_; }
-    int bells() const { return bells_; }
-    bool used_alternate_screen() const { return used_alternate_screen_; }
+    bool cursor_visible() const { return terminal_.cursor_visible(); }
+    CursorShape cursor_shape() const { return terminal_.cursor_shape(); }
+    int bells() const { return terminal_.bells(); }
+    bool used_alternate_screen() const { return terminal_.used_alternate_screen(); }
     // The emulator's drawing colours are the terminal's defaults again.
-    bool pen_is_default() const;
+    bool pen_is_default() const { return terminal_.pen_is_default(); }
 
     // Writes bytes into the emulator as if the program had sent them, to
     // see how the terminal left behind reacts to what a shell sends next.
@@ -158,17 +150,11 @@ class PtySession {
 
   private:
     void start(const ScratchDirectory& directory, const LaunchOptions& options);
-    void set_up_emulator();
     bool read_available(int timeout_ms);
     void reap();
     void write_to_terminal(const char* bytes, std::size_t length);
-    void feed_whole_characters(std::string_view bytes);
 
-    // libvterm's callbacks, which record into the fields below.
-    friend struct EmulatorEvents;
-
-    int rows_ = 25;
-    int columns_ = 80;
+    testing_support::VtermScreen terminal_;
     int master_ = -1;
     int slave_ = -1;
     int output_pipe_ = -1;
@@ -177,21 +163,8 @@ class PtySession {
     std::filesystem::path output_file_;
     std::string piped_output_;
     std::string terminal_bytes_;
-    std::string unfinished_character_;
     termios modes_before_{};
-
-    VTerm* vterm_ = nullptr;
-    VTermScreen* screen_ = nullptr;
-    VTermState* state_ = nullptr;
-    bool cursor_visible_ = true;
-    CursorShape cursor_shape_ = CursorShape::Unknown;
-    int bells_ = 0;
-    bool used_alternate_screen_ = false;
 };
-
-// UTF-8 of one code point, and code points of UTF-8 text.
-std::string utf8(char32_t code_point);
-std::u32string code_points(std::string_view utf8_text);
 
 // The four flag words of two sets of terminal modes are the same.
 bool same_modes(const termios& a, const termios& b);

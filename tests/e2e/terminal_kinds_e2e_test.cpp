@@ -5,23 +5,13 @@
 #include <algorithm>
 
 #include "e2e/expected_screen.hpp"
+#include "e2e/one_entry_run.hpp"
 #include "e2e/pty_session.hpp"
-#include "e2e/run_directory.hpp"
 
 namespace e2e {
 namespace {
 
-class TerminalKinds : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        directory.write_file("TONEQUIL.CFG", kConfiguration);
-        directory.write_file("DIALDIR.DIR", directory_record("Ann Baker", "555-0134", "Default"));
-    }
-
-    ScratchDirectory directory;
-    const ExpectedScreen at_prompt =
-        ExpectedScreen::main_screen().entry(1, "Ann Baker", "555-0134", "Default");
-};
+class TerminalKinds : public OneEntryRun {};
 
 // A rejected command scrolls rows 1 to 24 by one line and asks again on
 // row 24; on a terminal of 24 rows that is the whole screen, on one of 25

@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <string>
 
+#include "support/help_screen_rows.hpp"
 #include "support/program_run.hpp"
 
 namespace {
 
+using testing_support::kHelpRows;
 using testing_support::ProgramRun;
 using testing_support::prompt_row;
 using testing_support::record;
@@ -82,23 +84,6 @@ TEST_F(DirectoryCommandsFlow, DeleteOfAFileThatVanishedEndsInTheHandler) {
     ASSERT_EQ(program.interpreter.lines.size(), 1u);
 }
 
-const char* const kHelpRows[] = {
-    "                   Help on Tonequil",
-    "                   -----------------",
-    " Add An Entry:  this feature is quite easy to use and",
-    " it's function is to add pager number listings to the ",
-    " dialing directory (Maximum Entries: 13). ",
-    " ",
-    " Page An Entry:  this feature will page the entry that",
-    " you previously stored.  When P is entered that the",
-    " Tonequil command line, it will ask you for an entry",
-    " to page.  Just type the entry number of the person",
-    " that you want to page.",
-    " ",
-    " Delete Entries:  this feature will delete all the",
-    " entries currently stored.",
-};
-
 TEST_F(DirectoryCommandsFlow, HelpShowsItsTextThenListsTheEntriesAgain) {
     bool checked = false;
     program.terminal.before_key = [&](std::size_t read) {
@@ -109,7 +94,7 @@ TEST_F(DirectoryCommandsFlow, HelpShowsItsTextThenListsTheEntriesAgain) {
             std::string cells;
             for (int column = 4; column <= 57; ++column)
                 cells += static_cast<char>(shown.cell(row, column).byte);
-            std::string expected = kHelpRows[row - 7];
+            std::string expected(kHelpRows[static_cast<std::size_t>(row - 7)]);
             expected.resize(54, ' ');
             EXPECT_EQ(cells, expected);
             EXPECT_EQ(console::foreground_of(shown.cell(row, 4).attribute), row == 8 ? 8 : 13);

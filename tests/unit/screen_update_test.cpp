@@ -100,10 +100,10 @@ TEST(ScreenUpdateTest, IncrementalUpdatesShowTheModelOnTerminalsOfAnySize) {
                 std::min({screen.cursor.row, size.rows, console::kRows}),
                 std::min({screen.cursor.column, size.columns, console::kColumns})};
             ASSERT_EQ(terminal.cursor(), expected) << "after step " << step;
-            ASSERT_EQ(terminal.cursor_visible, shape != CursorShape::Hidden)
+            ASSERT_EQ(terminal.cursor_visible(), shape != CursorShape::Hidden)
                 << "after step " << step;
         }
-        EXPECT_FALSE(terminal.alternate_screen);
+        EXPECT_FALSE(terminal.alternate_screen());
     }
 }
 
@@ -248,8 +248,8 @@ TEST(ScreenUpdateTest, CursorShapesAndColumn81) {
         std::string bytes;
         updater.update(screen, c.shape, TerminalSize{}, bytes);
         terminal.feed(bytes);
-        EXPECT_EQ(terminal.cursor_visible, c.visible);
-        EXPECT_EQ(terminal.cursor_shape, c.vterm_shape);
+        EXPECT_EQ(terminal.cursor_visible(), c.visible);
+        EXPECT_EQ(terminal.cursor_shape(), c.vterm_shape);
         EXPECT_EQ(terminal.cursor(), c.shown);
     }
 }

@@ -269,8 +269,8 @@ TEST(TtyTerminalTest, RawModeLetsEveryKeyThroughAndTheEndGivesTheTerminalBack) {
     };
     EXPECT_EQ(child.results, expected);
     EXPECT_TRUE(same_modes(child.modes(), child.modes_at_start));
-    EXPECT_EQ(child.terminal.cursor_visible, 1);
-    EXPECT_FALSE(child.terminal.alternate_screen);
+    EXPECT_TRUE(child.terminal.cursor_visible());
+    EXPECT_FALSE(child.terminal.alternate_screen());
     const std::size_t push = child.output.find("\x1b[>1u");
     const std::size_t pop = child.output.rfind("\x1b[<u");
     ASSERT_NE(push, std::string::npos);
@@ -295,7 +295,7 @@ TEST(TtyTerminalTest, EndingSignalsGiveTheTerminalBack) {
         ASSERT_TRUE(WIFSIGNALED(status));
         EXPECT_EQ(WTERMSIG(status), signal_number);
         EXPECT_TRUE(same_modes(child.modes(), child.modes_at_start));
-        EXPECT_EQ(child.terminal.cursor_visible, 1);
+        EXPECT_TRUE(child.terminal.cursor_visible());
         EXPECT_NE(child.output.rfind("\x1b[?7h"), std::string::npos);
     }
 }
@@ -353,7 +353,7 @@ TEST(TtyTerminalTest, ResumeTakesTheReportedCursorAndKeepsKeysTypedMeanwhile) {
     });
     ASSERT_TRUE(
         child.pump_until([&] { return child.terminal.row_text(2).starts_with("another"); }));
-    EXPECT_EQ(child.terminal.cursor_visible, 1);  // shown while the other program runs
+    EXPECT_TRUE(child.terminal.cursor_visible());  // shown while the other program runs
     child.type("z");
     child.go();
     ASSERT_TRUE(exited_normally(child.wait()));
