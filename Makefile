@@ -4,6 +4,7 @@
 #                every test, also under AddressSanitizer and UBSan
 
 BUILD ?= build
+DEMO_BUILD ?= build-demo
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 SOURCES = $(shell git ls-files '*.cpp' '*.hpp' 2>/dev/null)
@@ -16,8 +17,12 @@ build:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j$(JOBS)
 
-demo: build
-	scripts/run-demo $(BUILD)
+# The demo needs only a compiler and CMake: no test or benchmark packages.
+demo:
+	cmake -S . -B $(DEMO_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONEQUIL_TESTS=OFF \
+	      -DTONEQUIL_BENCH=OFF
+	cmake --build $(DEMO_BUILD) -j$(JOBS) --target tonequil VOXIMARK
+	scripts/run-demo $(DEMO_BUILD)
 
 demo-reset:
 	rm -rf demo-run
@@ -49,4 +54,4 @@ bench: build
 	$(BUILD)/bin/screen_bytes_bench
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(DEMO_BUILD) $(SANITIZE_BUILD)
