@@ -55,11 +55,11 @@ void handle_fatal_error(Program& program) {
         console.print_text("ERROR: Fatal Error, exiting program", console::LineEnd::Yes);
         console::hand_off(console, program.interpreter,
                           console::CommandLine::fixed(kFatalErrorCommandLine));
+        // An error on the way out is met while handling too.
+        exit_sequence(program);
     } catch (const console::RunError& error) {
         fatal_report(program, error);
-        return;
     }
-    exit_sequence(program);
 }
 
 void fatal_report(Program& program, const console::RunError& error) {
