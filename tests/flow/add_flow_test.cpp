@@ -77,24 +77,20 @@ TEST_F(AddFlow, EnterAloneAtTheNameOrPagerQuestionAbandons) {
 TEST_F(AddFlow, EachQuestionBlanksItsOwnWidthOfThePromptLine) {
     const std::string name(40, 'n');
     const std::string pager(20, 'p');
-    program.terminal.before_key = [&](std::size_t read) {
-        const std::string shown = program.terminal.last_shown.row_text(22);
-        if (read == 2) {
-            EXPECT_EQ(shown, prompt_row("Enter Person's Name (Enter)=Abort:"));
-        }
-        // 63 blanks cover the name question and the first 28 bytes typed.
-        if (read == 2 + name.size() + 1) {
-            EXPECT_EQ(shown, " \u2502 Enter Pager Number (Enter)=Abort: " + std::string(29, ' ') +
-                                 std::string(12, 'n'));
-        }
-        // 45 blanks cover the pager question and its first 11 bytes.
-        if (read == 2 + name.size() + 1 + pager.size() + 1) {
-            EXPECT_EQ(shown, " \u2502 Delay Time 4-10 (Enter)=Default: " + std::string(12, ' ') +
-                                 std::string(9, 'p') + std::string(9, ' ') + std::string(12, 'n'));
-        }
-    };
     program.terminal.add_keys("a\r" + name + "\r" + pager + "\r\rq\r");
     program.run();
+    const auto prompt_line_before_key = [&](std::size_t n) {
+        return program.terminal.before_key_number(n).screen.row_text(22);
+    };
+    EXPECT_EQ(prompt_line_before_key(2), prompt_row("Enter Person's Name (Enter)=Abort:"));
+    // 63 blanks cover the name question and the first 28 bytes typed.
+    EXPECT_EQ(
+        prompt_line_before_key(2 + name.size() + 1),
+        " \u2502 Enter Pager Number (Enter)=Abort: " + std::string(29, ' ') + std::string(12, 'n'));
+    // 45 blanks cover the pager question and its first 11 bytes.
+    EXPECT_EQ(prompt_line_before_key(2 + name.size() + 1 + pager.size() + 1),
+              " \u2502 Delay Time 4-10 (Enter)=Default: " + std::string(12, ' ') +
+                  std::string(9, 'p') + std::string(9, ' ') + std::string(12, 'n'));
     EXPECT_EQ(WorkingDirectory::read_file("DIALDIR.DIR"), record(name, pager, "Default"));
 }
 
@@ -102,13 +98,10 @@ TEST_F(AddFlow, AFullDirectoryIsRefusedWithoutAQuestion) {
     std::string thirteen;
     for (int i = 1; i <= 13; ++i) thirteen += record("P" + std::to_string(i), "1", "Default");
     WorkingDirectory::write_file("DIALDIR.DIR", thirteen);
-    program.terminal.before_key = [&](std::size_t read) {
-        if (read == 2) {
-            EXPECT_EQ(program.terminal.last_shown.row_text(22), prompt_row("Tonequil Command:"));
-        }
-    };
     program.terminal.add_keys("a\rq\r");
     program.run();
+    EXPECT_EQ(program.terminal.before_key_number(2).screen.row_text(22),
+              prompt_row("Tonequil Command:"));
     EXPECT_EQ(WorkingDirectory::read_file("DIALDIR.DIR"), thirteen);
     EXPECT_THAT(program.row(19), testing::StartsWith(" \u2502  13 P13 "));
 }

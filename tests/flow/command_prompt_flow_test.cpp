@@ -58,15 +58,10 @@ TEST_F(CommandPromptFlow, ALongCommandIsBlankedBeforeThePromptReturns) {
 }
 
 TEST_F(CommandPromptFlow, AnEntryNumberWithoutEntriesGoesToThePagePrompt) {
-    program.terminal.add_keys("5\r");
-    program.terminal.before_key = [this](std::size_t read) {
-        if (read == 2) {
-            EXPECT_THAT(program.terminal.last_shown.row_text(22),
-                        testing::StartsWith(" │ Entry to Page (Enter)=Abort:"));
-        }
-    };
-    program.terminal.add_keys("\rq\r");
+    program.terminal.add_keys("5\r\rq\r");
     EXPECT_EQ(program.run(), 0);
+    EXPECT_THAT(program.terminal.before_key_number(2).screen.row_text(22),
+                testing::StartsWith(" │ Entry to Page (Enter)=Abort:"));
     EXPECT_TRUE(program.interpreter.lines.empty());
 }
 

@@ -21,6 +21,7 @@ void ScriptedTerminal::show(const console::Screen& screen, console::CursorShape 
 }
 
 console::Key ScriptedTerminal::read_key() {
+    if (shown_before_key.size() == keys_read) shown_before_key.push_back({last_shown, last_cursor});
     if (before_key) before_key(keys_read);
     if (break_signalled_) {
         break_signalled_ = false;

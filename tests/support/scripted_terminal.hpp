@@ -46,6 +46,15 @@ class ScriptedTerminal final : public console::Terminal {
 
     console::Screen last_shown;
     console::CursorShape last_cursor = console::CursorShape::Hidden;
+    // What was shown while each key was waited for: element n is the screen
+    // before key n (0-based) was read. A test that looks at a key the
+    // program never waited for fails on the missing element.
+    struct Shown {
+        console::Screen screen;
+        console::CursorShape cursor;
+    };
+    std::vector<Shown> shown_before_key;
+    const Shown& before_key_number(std::size_t n) const { return shown_before_key.at(n); }
     console::Screen screen_at_suspend;
     console::Screen final_screen;
     int shows = 0;

@@ -296,33 +296,22 @@ TEST_F(ConsoleTest, TabRightBackspaceAndDelAreShownAsTheyEdit) {
 }
 
 TEST_F(ConsoleTest, TheCursorIsABlockInInsertModeAndAnUnderlineOtherwise) {
-    terminal.before_key = [this](std::size_t read) {
-        if (read == 1) {
-            EXPECT_EQ(terminal.last_cursor, console::CursorShape::Underline);
-        }
-        if (read == 2) {
-            EXPECT_EQ(terminal.last_cursor, console::CursorShape::Block);
-            EXPECT_EQ(terminal.last_shown.cursor, (Position{5, 2}));
-        }
-    };
     terminal.add_keys("a");
     terminal.add_key(console::Key::named(console::KeyName::Insert));
     terminal.add_keys("\r");
     console.position_cursor(5, 1);
     console.input_text("");
+    EXPECT_EQ(terminal.before_key_number(1).cursor, console::CursorShape::Underline);
+    EXPECT_EQ(terminal.before_key_number(2).cursor, console::CursorShape::Block);
+    EXPECT_EQ(terminal.before_key_number(2).screen.cursor, (Position{5, 2}));
 }
 
 TEST_F(ConsoleTest, CtrlTShowsAndBlanksTheFunctionKeyLine) {
-    terminal.add_keys("\x14");
-    terminal.before_key = [this](std::size_t read) {
-        if (read == 1) {
-            EXPECT_EQ(terminal.last_shown.row_text(25),
-                      "1       2       3       4       5       6       7       8       9       10");
-        }
-    };
-    terminal.add_keys("\x14\r");
+    terminal.add_keys("\x14\x14\r");
     console.position_cursor(5, 1);
     console.input_text("");
+    EXPECT_EQ(terminal.before_key_number(1).screen.row_text(25),
+              "1       2       3       4       5       6       7       8       9       10");
     EXPECT_EQ(row(25), "");
     EXPECT_FALSE(console.function_key_line_shown());
 

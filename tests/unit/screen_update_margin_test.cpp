@@ -7,6 +7,7 @@
 
 #include "console/screen.hpp"
 #include "console/screen_update.hpp"
+#include "unit/vterm_emulator.hpp"
 
 namespace {
 
@@ -32,10 +33,12 @@ TEST(ScreenUpdateMargin, Row25IsReachedFromTheRegionByPositionOnly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ScreenUpdater updater;
+        testing_support::Emulator terminal(TerminalSize{25, 80});
         Screen screen;
         screen.cursor = console::Position{c.from_row, 1};
         std::string bytes;
         updater.update(screen, CursorShape::Underline, TerminalSize{25, 80}, bytes);
+        terminal.feed(bytes);
 
         // The function-key line's first field, then the cursor back where
         // it was, as the line editor does on Ctrl+T.
@@ -49,7 +52,9 @@ TEST(ScreenUpdateMargin, Row25IsReachedFromTheRegionByPositionOnly) {
         if (c.needs_position) {
             EXPECT_TRUE(positioned) << testing::PrintToString(bytes);
         }
-        EXPECT_NE(bytes.find('1'), std::string::npos);
+        // Whichever way it moved, the emulator shows the model.
+        terminal.feed(bytes);
+        EXPECT_EQ(terminal.mismatch_with(screen), "");
     }
 }
 
