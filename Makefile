@@ -9,7 +9,7 @@ SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 SOURCES = $(shell git ls-files '*.cpp' '*.hpp' 2>/dev/null)
 
-.PHONY: all build demo demo-reset check test test-sanitized format format-check bench clean
+.PHONY: all build demo demo-reset check layer-check test test-sanitized format format-check bench clean
 
 all: build
 
@@ -30,6 +30,7 @@ demo-reset:
 check:
 	scripts/install-test-deps
 	$(MAKE) format-check
+	$(MAKE) layer-check
 	$(MAKE) test
 	$(MAKE) test-sanitized
 
@@ -43,6 +44,10 @@ test-sanitized:
 	      -DTONEQUIL_WERROR=ON -DTONEQUIL_BENCH=OFF
 	cmake --build $(SANITIZE_BUILD) -j$(JOBS)
 	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j$(JOBS)
+
+# A header included across a layer fails the check.
+layer-check:
+	scripts/check-layers
 
 format:
 	clang-format -i $(SOURCES)

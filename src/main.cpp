@@ -3,17 +3,17 @@
 #include <string>
 
 #include "app/program_flow.hpp"
-#include "console/command_interpreter.hpp"
 #include "console/console.hpp"
-#include "console/open_terminal.hpp"
 #include "console/printer_echo.hpp"
+#include "interpreter/command_interpreter.hpp"
+#include "terminal/open_terminal.hpp"
 
 int main() {
-    const std::unique_ptr<console::Terminal> terminal = console::open_terminal();
+    const std::unique_ptr<console::Terminal> tty = terminal::open_terminal();
     const char* printer_device = std::getenv("TONEQUIL_PRINTER");
     console::PrinterEcho printer(
         printer_device != nullptr && *printer_device != '\0' ? printer_device : "/dev/lp0");
-    console::Console console(*terminal, printer);
-    console::SystemInterpreter interpreter;
+    console::Console console(*tty, printer);
+    interpreter::SystemInterpreter interpreter;
     return app::run(console, interpreter);
 }

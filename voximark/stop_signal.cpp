@@ -23,13 +23,8 @@ StopSignal::StopSignal() {
     if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
         throw std::system_error(errno, std::generic_category(), "pipe2");
     }
-    read_end_ = ends[0];
-    write_end_ = ends[1];
-}
-
-StopSignal::~StopSignal() {
-    ::close(read_end_);
-    ::close(write_end_);
+    read_end_ = posix::FileDescriptor(ends[0]);
+    write_end_ = posix::FileDescriptor(ends[1]);
 }
 
 void StopSignal::stop(int signal_number) noexcept {
@@ -37,7 +32,7 @@ void StopSignal::stop(int signal_number) noexcept {
     signal_number_.store(signal_number);
     const char byte = 1;
     // A full pipe is already readable, so a failed write loses nothing.
-    [[maybe_unused]] const auto written = ::write(write_end_, &byte, 1);
+    [[maybe_unused]] const auto written = ::write(write_end_.get(), &byte, 1);
     errno = saved_errno;
 }
 

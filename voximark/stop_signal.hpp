@@ -4,6 +4,8 @@
 #include <csignal>
 #include <string_view>
 
+#include "posix/file_descriptor.hpp"
+
 namespace voximark {
 
 // The request to stop a run, as a descriptor that becomes readable and stays so: every
@@ -11,11 +13,10 @@ namespace voximark {
 class StopSignal {
   public:
     StopSignal();
-    ~StopSignal();
     StopSignal(const StopSignal&) = delete;
     StopSignal& operator=(const StopSignal&) = delete;
 
-    int fd() const { return read_end_; }
+    int fd() const { return read_end_.get(); }
     // The signal that asked to stop, 0 while none has.
     int signal_number() const { return signal_number_.load(); }
     // Safe to call from a signal handler.
@@ -24,8 +25,8 @@ class StopSignal {
   private:
     static_assert(std::atomic<int>::is_always_lock_free);
     std::atomic<int> signal_number_{0};
-    int read_end_ = -1;
-    int write_end_ = -1;
+    posix::FileDescriptor read_end_;
+    posix::FileDescriptor write_end_;
 };
 
 // While it lives, SIGINT and SIGTERM stop the given run instead of killing the process, so

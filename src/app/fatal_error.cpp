@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/start_up.hpp"
+#include "commands/hand_off.hpp"
 #include "commands/prompt_line.hpp"
 
 namespace app {
@@ -17,13 +18,15 @@ using commands::Program;
 constexpr std::string_view kReportLocation =
     " in line 2000 of module TONEQUIL at address 0001:07D0";
 
+constexpr int kFatalErrorColour = 12;
+
 // A moment for keys still being typed to arrive before they are dropped.
 constexpr auto kSettleTime = std::chrono::milliseconds(150);
 
 void close_all_files(Program& program) {
     try {
         program.files.close_all();
-    } catch (const console::RunError&) {
+    } catch (const values::RunError&) {
         // The program is already ending with a report on the console; a file
         // that fails to close now has no handler left to go to.
     }
@@ -34,11 +37,11 @@ void close_all_files(Program& program) {
 void end_with_report(Program& program) {
     console::Console& console = program.console;
     close_all_files(program);
-    if (console.terminal().is_interactive()) {
+    if (console.is_interactive()) {
         console.report_line_end();
         console.write_report("Hit any key to return to system");
         std::this_thread::sleep_for(kSettleTime);
-        console.terminal().discard_typed_ahead();
+        console.discard_typed_ahead();
         console.wait_for_any_key();
         console.report_line_end();
     }
@@ -51,18 +54,18 @@ void handle_fatal_error(Program& program) {
     console::Console& console = program.console;
     try {
         console.position_cursor(commands::kPromptRow, commands::kPromptColumn);
-        console.set_colour(12);
+        console.set_colour(kFatalErrorColour);
         console.print_text("ERROR: Fatal Error, exiting program", console::LineEnd::Yes);
-        console::hand_off(console, program.interpreter,
-                          console::CommandLine::fixed(kFatalErrorCommandLine));
+        commands::hand_off(console, program.interpreter,
+                           interpreter::CommandLine::fixed(kFatalErrorCommandLine));
         // An error on the way out is met while handling too.
         exit_sequence(program);
-    } catch (const console::RunError& error) {
+    } catch (const values::RunError& error) {
         fatal_report(program, error);
     }
 }
 
-void fatal_report(Program& program, const console::RunError& error) {
+void fatal_report(Program& program, const values::RunError& error) {
     console::Console& console = program.console;
     console.switch_off_printer_echo();
     console.report_line_end();
@@ -74,7 +77,7 @@ void fatal_report(Program& program, const console::RunError& error) {
 void break_report(Program& program) {
     console::Console& console = program.console;
     console.switch_off_printer_echo();
-    console.terminal().discard_typed_ahead();
+    console.discard_typed_ahead();
     console.write_report("*Break*");
     end_with_report(program);
 }

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "commands/program.hpp"
-#include "console/run_error.hpp"
+#include "values/run_error.hpp"
 
 namespace app {
 
@@ -19,7 +19,7 @@ void handle_fatal_error(commands::Program& program);
 
 // "<error text> in line 2000 of module TONEQUIL at address 0001:07D0",
 // then "Hit any key to return to system". The colours are left as they are.
-void fatal_report(commands::Program& program, const console::RunError& error);
+void fatal_report(commands::Program& program, const values::RunError& error);
 
 // "*Break*" at the cursor, then "Hit any key to return to system".
 void break_report(commands::Program& program);

@@ -2,9 +2,11 @@
 
 #include <new>
 
+#include "app/command_prompt.hpp"
 #include "app/fatal_error.hpp"
 #include "app/start_up.hpp"
 #include "commands/program.hpp"
+#include "console/stop_requested.hpp"
 
 namespace app {
 
@@ -13,7 +15,7 @@ using commands::Program;
 
 namespace {
 
-void end_on_error(Program& program, bool handler_armed, const console::RunError& error) {
+void end_on_error(Program& program, bool handler_armed, const values::RunError& error) {
     if (handler_armed) {
         handle_fatal_error(program);
     } else {
@@ -23,7 +25,7 @@ void end_on_error(Program& program, bool handler_armed, const console::RunError&
 
 }  // namespace
 
-int run(console::Console& console, console::CommandInterpreter& interpreter) {
+int run(console::Console& console, interpreter::CommandInterpreter& interpreter) {
     Program program(console, interpreter);
     // Armed by the first start-up and never disarmed; until then an error
     // has no handler and gives the fatal report.
@@ -41,20 +43,31 @@ int run(console::Console& console, console::CommandInterpreter& interpreter) {
                     case Place::CommandPrompt:
                         place = command_prompt(program);
                         break;
+                    case Place::AddCommand:
+                        place = commands::run_add(program);
+                        break;
                     case Place::PageCommand:
+                        place = commands::run_page(program, commands::PageStart::AskForEntry);
+                        break;
                     case Place::PageEntryCheck:
-                        place = commands::run_page(program, place);
+                        place = commands::run_page(program, commands::PageStart::EntryChosen);
+                        break;
+                    case Place::DeleteCommand:
+                        place = commands::run_delete_all(program);
+                        break;
+                    case Place::HelpCommand:
+                        place = commands::run_help(program);
                         break;
                     case Place::Exit:
                         exit_sequence(program);
                         return 0;
                 }
-            } catch (const console::RunError& error) {
+            } catch (const values::RunError& error) {
                 end_on_error(program, handler_armed, error);
                 return 0;
             } catch (const std::bad_alloc&) {
                 end_on_error(program, handler_armed,
-                             console::RunError{console::ErrorNumber::OutOfMemory});
+                             values::RunError{values::ErrorNumber::OutOfMemory});
                 return 0;
             }
         }

@@ -5,13 +5,16 @@
 
 namespace console {
 class Console;
-class CommandInterpreter;
 }  // namespace console
+
+namespace interpreter {
+class CommandInterpreter;
+}  // namespace interpreter
 
 namespace app {
 
 // Runs the program to its end and returns its exit status, which is 0 on
 // every way out.
-int run(console::Console& console, console::CommandInterpreter& interpreter);
+int run(console::Console& console, interpreter::CommandInterpreter& interpreter);
 
 }  // namespace app

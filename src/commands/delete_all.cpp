@@ -2,6 +2,7 @@
 // program, which creates it empty again.
 #include <string>
 
+#include "commands/entry_rows.hpp"
 #include "commands/program.hpp"
 #include "commands/prompt_line.hpp"
 
@@ -9,11 +10,12 @@ namespace commands {
 
 Place run_delete_all(Program& program) {
     console::Console& console = program.console;
-    console.set_colour(13);
+    // Kept as it always was: the colour is set, then replaced at once.
+    console.set_colour(kEntryFieldColour);
     // Only a single Y, y, N or n ends the question; Enter alone asks again.
     for (;;) {
         blank_prompt_line(console);
-        console.set_colour(11, 0);
+        console.set_colour(kQuestionColour, 0);
         console.position_cursor(kPromptRow, kPromptColumn);
         const std::string answer = console.input_text("Delete All Entries (Y/N): ");
         if (answer == "n" || answer == "N") return Place::CommandPrompt;

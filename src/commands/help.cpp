@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "commands/entry_rows.hpp"
 #include "commands/program.hpp"
 #include "commands/prompt_line.hpp"
 
@@ -14,6 +15,16 @@ using console::Console;
 using console::LineEnd;
 
 constexpr int kHelpColumn = 4;
+constexpr int kHelpTextColour = 13;
+constexpr int kHelpRuleColour = 8;
+
+// The prompt line as far as the help's own prompt reaches (columns 4 to 56).
+constexpr int kPromptBlankWidth = 53;
+// The entries panel from column 4 to 54, over rows 7 to 19 before the text.
+constexpr int kPanelBlankWidth = 51;
+// Columns 4 to 57 over rows 7 to 20 afterwards: every row the help text
+// took, whose longest row ends in column 57.
+constexpr int kHelpBlankWidth = 54;
 
 constexpr std::array<std::string_view, 12> kHelpText{{
     " Add An Entry:  this feature is quite easy to use and",
@@ -44,22 +55,22 @@ void blank_help_rows(Console& console, int first, int last, int width) {
 
 Place run_help(Program& program) {
     Console& console = program.console;
-    blank_prompt_line(console, 53);
-    console.set_colour(13);
-    blank_help_rows(console, 7, 19, 51);
+    blank_prompt_line(console, kPromptBlankWidth);
+    console.set_colour(kHelpTextColour);
+    blank_help_rows(console, 7, 19, kPanelBlankWidth);
     print_row(console, 7, std::string(19, ' ') + "Help on Tonequil");
-    console.set_colour(8);
+    console.set_colour(kHelpRuleColour);
     print_row(console, 8, std::string(19, ' ') + std::string(17, '-'));
-    console.set_colour(13);
+    console.set_colour(kHelpTextColour);
     for (std::size_t i = 0; i < kHelpText.size(); ++i)
         print_row(console, 9 + static_cast<int>(i), kHelpText[i]);
 
-    console.set_colour(11);
+    console.set_colour(kQuestionColour);
     print_row(console, kPromptRow, " Press (Enter) to continue");
     console.input_number("");  // any number, or Enter alone, goes on
 
-    blank_help_rows(console, 7, 20, 54);
-    files::load_and_list_entries(program.files, console, program.entry_count, program.lists);
+    blank_help_rows(console, 7, 20, kHelpBlankWidth);
+    load_and_list_entries(program.files, console, program.entry_count, program.lists);
     return Place::CommandPrompt;
 }
 

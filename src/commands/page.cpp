@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "commands/hand_off.hpp"
 #include "commands/program.hpp"
 #include "commands/prompt_line.hpp"
 
@@ -23,16 +24,16 @@ bool names_an_entry(float number, float entry_count) {
 
 float ask_entry_number(Console& console) {
     blank_prompt_line(console);
-    console.set_colour(11);
+    console.set_colour(kQuestionColour);
     console.position_cursor(kPromptRow, kPromptColumn);
     return console.input_number("Entry to Page (Enter)=Abort: ");
 }
 
 }  // namespace
 
-Place run_page(Program& program, Place start) {
+Place run_page(Program& program, PageStart start) {
     Console& console = program.console;
-    bool ask = start == Place::PageCommand;
+    bool ask = start == PageStart::AskForEntry;
     for (;; ask = true) {
         if (ask) program.entry_number = ask_entry_number(console);
         if (program.entry_number == 0.0F) return Place::CommandPrompt;
@@ -56,11 +57,11 @@ Place run_page(Program& program, Place start) {
         }
     }
 
-    const console::CommandLine line = console::CommandLine::program_with_arguments(
+    const interpreter::CommandLine line = interpreter::CommandLine::program_with_arguments(
         "VOXIMARK",
         {files::delay_digits_from_delay_text(delay_text), program.configuration.com_port,
          pager_number, program.configuration.own_phone_number});
-    console::hand_off(console, program.interpreter, line);
+    commands::hand_off(console, program.interpreter, line);
     files.close(kDirectoryFile);
     return Place::Exit;
 }

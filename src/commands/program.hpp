@@ -2,28 +2,36 @@
 // the fixed places where the flow goes on after a command.
 #pragma once
 
-#include "console/command_interpreter.hpp"
 #include "console/console.hpp"
 #include "files/configuration.hpp"
 #include "files/directory.hpp"
 #include "files/text_files.hpp"
+#include "interpreter/command_interpreter.hpp"
 
 namespace commands {
 
-// Where the program goes on. Every command ends by naming one.
+// Where the program goes on: the command prompt names the command chosen,
+// and every command ends by naming the place after it.
 enum class Place {
     StartUp,         // the start-up sequence, also the restart after Delete
     CommandPrompt,   // blank the prompt line and ask for a command
+    AddCommand,      // Add
     PageCommand,     // Page, asking for the entry number first
     PageEntryCheck,  // Page with the entry number already set
+    DeleteCommand,   // Delete all
+    HelpCommand,     // Help
     Exit,            // the exit sequence
 };
 
+// How Page begins: by asking for the entry, or with the one typed at the
+// command prompt.
+enum class PageStart { AskForEntry, EntryChosen };
+
 struct Program {
-    Program(console::Console& c, console::CommandInterpreter& i) : console(c), interpreter(i) {}
+    Program(console::Console& c, interpreter::CommandInterpreter& i) : console(c), interpreter(i) {}
 
     console::Console& console;
-    console::CommandInterpreter& interpreter;
+    interpreter::CommandInterpreter& interpreter;
     files::FileTable files;
     files::Configuration configuration;
     // Items in DIALDIR.DIR over 3 when counted, raised by one per Add; it
@@ -36,7 +44,7 @@ struct Program {
 };
 
 Place run_add(Program& program);
-Place run_page(Program& program, Place start);  // start: PageCommand or PageEntryCheck
+Place run_page(Program& program, PageStart start);
 Place run_delete_all(Program& program);
 Place run_help(Program& program);
 

@@ -2,16 +2,21 @@
 
 #include <algorithm>
 
-#include "console/item_syntax.hpp"
 #include "console/line_editor.hpp"
-#include "console/number_format.hpp"
-#include "console/run_error.hpp"
+#include "console/stop_requested.hpp"
+#include "values/item_syntax.hpp"
+#include "values/number_format.hpp"
+#include "values/run_error.hpp"
 
 namespace console {
 namespace {
 
+using values::ErrorNumber;
+using values::RunError;
+
 void check_range(std::optional<int> value, int low, int high) {
-    if (value && (*value < low || *value > high)) throw RunError{ErrorNumber::IllegalFunctionCall};
+    if (value && (*value < low || *value > high))
+        throw values::RunError{values::ErrorNumber::IllegalFunctionCall};
 }
 
 // A place on the screen counted in cells from row 1, column 1. A line being
@@ -74,7 +79,7 @@ void Console::print_text(std::string_view text, LineEnd line_end) {
 
 void Console::print_number(float value, LineEnd line_end) {
     step_check();
-    place_item(format_number(value) + ' ', line_end);
+    place_item(values::format_number(value) + ' ', line_end);
 }
 
 void Console::place_item(std::string_view text, LineEnd line_end) {
@@ -161,10 +166,12 @@ auto Console::read_item(std::string_view prompt, QuestionMark question, Scan sca
         }
         const std::string line = edit_line();
         auto item = scan(line);
-        if (item.outcome == ItemOutcome::Accepted) return item.value;
-        if (item.outcome == ItemOutcome::Overflow || item.outcome == ItemOutcome::TypeMismatch) {
+        if (item.outcome == values::ItemOutcome::Accepted) return item.value;
+        if (item.outcome == values::ItemOutcome::Overflow ||
+            item.outcome == values::ItemOutcome::TypeMismatch) {
             do_line_end();
-            write_report(item.outcome == ItemOutcome::Overflow ? "Overflow" : "Type mismatch");
+            write_report(item.outcome == values::ItemOutcome::Overflow ? "Overflow"
+                                                                       : "Type mismatch");
         }
         do_line_end();
         write_report("Redo from start");
@@ -175,15 +182,15 @@ auto Console::read_item(std::string_view prompt, QuestionMark question, Scan sca
 std::string Console::input_text(std::string_view prompt, QuestionMark question,
                                 const Acceptance& accept) {
     return read_item(prompt, question, [&accept](std::string_view line) {
-        StringItem item = scan_string_item(line);
-        if (item.outcome == ItemOutcome::Accepted && accept && !accept(item.value))
-            item.outcome = ItemOutcome::Rejected;
+        values::StringItem item = values::scan_string_item(line);
+        if (item.outcome == values::ItemOutcome::Accepted && accept && !accept(item.value))
+            item.outcome = values::ItemOutcome::Rejected;
         return item;
     });
 }
 
 float Console::input_number(std::string_view prompt, QuestionMark question) {
-    return read_item(prompt, question, scan_number_item);
+    return read_item(prompt, question, values::scan_number_item);
 }
 
 std::string Console::edit_line() {

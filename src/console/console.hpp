@@ -61,8 +61,12 @@ class Console {
     // given back as it was found.
     void finish();
 
+    // For the reports: whether a user is there to read them, and dropping
+    // the keys typed before the report was shown.
+    bool is_interactive() const { return terminal_.is_interactive(); }
+    void discard_typed_ahead() { terminal_.discard_typed_ahead(); }
+
     const Screen& screen() const { return screen_; }
-    Terminal& terminal() { return terminal_; }
     Attribute attribute() const { return make_attribute(foreground_, background_); }
     bool function_key_line_shown() const { return function_key_line_shown_; }
 

@@ -146,6 +146,8 @@ LineEditor::Effect LineEditor::feed(Key key) {
                 --position_;
                 erase(position_, 1, effect);
             } else {
+                // Kept as the PC's editor had it: with nothing before the
+                // cursor, Backspace takes the byte under it, as Del would.
                 erase(0, 1, effect);
             }
             break;

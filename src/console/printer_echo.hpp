@@ -6,16 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "posix/file_descriptor.hpp"
+
 namespace console {
 
 class PrinterEcho {
   public:
     explicit PrinterEcho(std::string device) : device_(std::move(device)) {}
-    ~PrinterEcho();
-    PrinterEcho(const PrinterEcho&) = delete;
-    PrinterEcho& operator=(const PrinterEcho&) = delete;
 
-    bool is_on() const { return fd_ >= 0; }
+    bool is_on() const { return printer_.get() >= 0; }
 
     // Switches the echo on or off. Failing to open the printer is the
     // run-time error "Device fault".
@@ -29,7 +28,7 @@ class PrinterEcho {
 
   private:
     std::string device_;
-    int fd_ = -1;
+    posix::FileDescriptor printer_;
 };
 
 }  // namespace console

@@ -1,6 +1,6 @@
 #include "console/screen.hpp"
 
-#include "console/code_page.hpp"
+#include "values/code_page.hpp"
 
 namespace console {
 
@@ -12,7 +12,8 @@ std::string Screen::row_text(int row) const {
         --last;
     }
     std::string text;
-    for (int column = 1; column <= last; ++column) text += glyph_utf8(cell(row, column).byte);
+    for (int column = 1; column <= last; ++column)
+        text += values::glyph_utf8(cell(row, column).byte);
     return text;
 }
 

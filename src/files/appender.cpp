@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "console/run_error.hpp"
 #include "files/os_errors.hpp"
+#include "values/run_error.hpp"
 
 namespace files {
 

@@ -1,6 +1,5 @@
 #include "files/configuration.hpp"
 
-#include "console/console.hpp"
 #include "files/file_use.hpp"
 #include "files/text_files.hpp"
 
@@ -9,9 +8,6 @@ namespace files {
 namespace {
 
 constexpr int kFileNumber = 1;
-constexpr int kLabelColour = 3;
-constexpr int kValueColour = 9;
-constexpr int kPanelColumn = 62;
 
 }  // namespace
 
@@ -23,23 +19,6 @@ Configuration read_configuration(FileTable& files) {
         configuration.com_port = files.read_item(kFileNumber);
         return configuration;
     });
-}
-
-void show_configuration(console::Console& console, const Configuration& configuration) {
-    using console::LineEnd;
-    console.position_cursor(17, kPanelColumn);
-    console.set_colour(kLabelColour);
-    console.print_text("Your Phone:", LineEnd::Yes);
-
-    console.position_cursor(18, kPanelColumn);
-    console.set_colour(kValueColour);
-    console.print_text(" " + configuration.own_phone_number, LineEnd::Yes);
-
-    console.position_cursor(19, kPanelColumn);
-    console.set_colour(kLabelColour);
-    console.print_text("Com Port: ");
-    console.set_colour(kValueColour);
-    console.print_text(configuration.com_port, LineEnd::Yes);
 }
 
 }  // namespace files

@@ -4,10 +4,6 @@
 
 #include <string>
 
-namespace console {
-class Console;
-}
-
 namespace files {
 
 class FileTable;
@@ -20,8 +16,5 @@ struct Configuration {
 };
 
 Configuration read_configuration(FileTable& files);
-
-// Writes the labels and values into the configuration panel.
-void show_configuration(console::Console& console, const Configuration& configuration);
 
 }  // namespace files

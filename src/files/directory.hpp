@@ -1,15 +1,12 @@
 // The dialling directory DIALDIR.DIR: one line per entry holding the quoted
 // name, pager number and delay text separated by single spaces; the entry
-// count; the listing of the entries; and the two delay tables.
+// count; reading the entries; and the two delay tables.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace console {
-class Console;
-}
 
 namespace files {
 
@@ -17,16 +14,6 @@ class FileTable;
 
 inline constexpr const char* kDirectoryFileName = "DIALDIR.DIR";
 inline constexpr int kMostEntries = 13;
-
-// Where an entry is shown: entry n on row n + 6, its number in colour 15
-// from column 4 (the digits under the "#" heading), its fields in colour 13.
-inline constexpr int kFirstEntryRow = 7;
-inline constexpr int kEntryNumberColumn = 4;
-inline constexpr int kNameColumn = 8;
-inline constexpr int kPagerNumberColumn = 27;
-inline constexpr int kDelayTextColumn = 45;
-inline constexpr int kEntryNumberColour = 15;
-inline constexpr int kEntryFieldColour = 13;
 
 struct DirectoryEntry {
     std::string name;
@@ -50,10 +37,18 @@ void ensure_directory_file(FileTable& files);
 // and exactly 13 when that is 13 or more.
 float count_entries(FileTable& files);
 
-// Sizes the lists to the count rounded half to even ("Subscript out of
-// range" below 1), then reads the entries and writes entry i on row i + 6.
-void load_and_list_entries(FileTable& files, console::Console& console, float entry_count,
-                           EntryLists& lists);
+// Makes room in the lists for entries 1 to the count rounded half to even,
+// replacing what they held; "Subscript out of range" below 1.
+void size_entry_lists(EntryLists& lists, float entry_count);
+
+// Called with each entry as soon as it has been read, before the next.
+using EntryRead = std::function<void(float number, const DirectoryEntry& entry)>;
+
+// Reads entries 1 to the count (its whole part) into the lists, handing
+// each to `on_entry`: a failure on entry k comes after entries 1 to k - 1
+// have been handed on.
+void read_entries(FileTable& files, float entry_count, EntryLists& lists,
+                  const EntryRead& on_entry);
 
 // The byte that would break the record format inside a field, if any: a
 // double quote ends the field early and 0x1A ends the file's data.

@@ -1,13 +1,10 @@
-// Loading the entries into the three lists and writing them into the entry
-// rows, entry i on row i + 6.
-
+// Reading the entries into the three lists, one entry at a time.
 #include <cmath>
 
-#include "console/console.hpp"
-#include "console/run_error.hpp"
 #include "files/directory.hpp"
 #include "files/file_use.hpp"
 #include "files/text_files.hpp"
+#include "values/run_error.hpp"
 
 namespace files {
 
@@ -25,10 +22,17 @@ float round_half_to_even(float value) {
     return std::fmod(below, 2.0F) == 0.0F ? below : below + 1.0F;
 }
 
-// Makes room for entries 1 to `size`, replacing the lists there were.
-void size_lists(EntryLists& lists, float entry_count) {
+std::string& element(std::vector<std::string>& list, float index) {
+    const auto i = static_cast<std::size_t>(index);
+    if (i >= list.size()) throw values::RunError{values::ErrorNumber::SubscriptOutOfRange};
+    return list[i];
+}
+
+}  // namespace
+
+void size_entry_lists(EntryLists& lists, float entry_count) {
     const float size = round_half_to_even(entry_count);
-    if (!(size >= 1.0F)) throw console::RunError{console::ErrorNumber::SubscriptOutOfRange};
+    if (!(size >= 1.0F)) throw values::RunError{values::ErrorNumber::SubscriptOutOfRange};
     // Index 0 is there but unused, so that entry i is element i.
     const auto elements = static_cast<std::size_t>(size) + 1;
     lists.names.assign(elements, {});
@@ -36,23 +40,11 @@ void size_lists(EntryLists& lists, float entry_count) {
     lists.delay_texts.assign(elements, {});
 }
 
-std::string& element(std::vector<std::string>& list, float index) {
-    const auto i = static_cast<std::size_t>(index);
-    if (i >= list.size()) throw console::RunError{console::ErrorNumber::SubscriptOutOfRange};
-    return list[i];
-}
-
-}  // namespace
-
-void load_and_list_entries(FileTable& files, console::Console& console, float entry_count,
-                           EntryLists& lists) {
-    using console::LineEnd;
-    if (entry_count != 0.0F) size_lists(lists, entry_count);
-    console.position_cursor(kFirstEntryRow, std::nullopt);
-
+void read_entries(FileTable& files, float entry_count, EntryLists& lists,
+                  const EntryRead& on_entry) {
     files.open_for_reading(kDirectoryFileName, kFileNumber);
     use_then_close(files, kFileNumber, [&] {
-        // A fractional count lists its whole part: the comparison is exact.
+        // A fractional count reads its whole part: the comparison is exact.
         for (float i = 1.0F; i <= entry_count; i += 1.0F) {
             std::string& name = element(lists.names, i);
             std::string& pager_number = element(lists.pager_numbers, i);
@@ -60,17 +52,7 @@ void load_and_list_entries(FileTable& files, console::Console& console, float en
             name = files.read_item(kFileNumber);
             pager_number = files.read_item(kFileNumber);
             delay_text = files.read_item(kFileNumber);
-
-            console.position_cursor(std::nullopt, kEntryNumberColumn);
-            console.set_colour(kEntryNumberColour);
-            console.print_number(i);
-            console.set_colour(kEntryFieldColour);
-            console.position_cursor(std::nullopt, kNameColumn);
-            console.print_text(name);
-            console.position_cursor(std::nullopt, kPagerNumberColumn);
-            console.print_text(pager_number);
-            console.position_cursor(std::nullopt, kDelayTextColumn);
-            console.print_text(delay_text, LineEnd::Yes);
+            on_entry(i, DirectoryEntry{name, pager_number, delay_text});
         }
     });
 }

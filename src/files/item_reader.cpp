@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "console/item_syntax.hpp"
-#include "console/run_error.hpp"
+#include "values/run_error.hpp"
+#include "values/value_rule.hpp"
 
 namespace files {
 
@@ -73,7 +73,7 @@ ItemEnd collect(CharacterSource& source, std::uint8_t first, std::string& collec
 std::string read_item_from(CharacterSource& source) {
     auto byte = source.take();
     while (byte && *byte == kSpace) byte = source.take();
-    if (!byte) throw console::RunError{console::ErrorNumber::InputPastEndOfFile};
+    if (!byte) throw values::RunError{values::ErrorNumber::InputPastEndOfFile};
 
     std::string collected;
     switch (collect(source, *byte, collected)) {
@@ -86,7 +86,7 @@ std::string read_item_from(CharacterSource& source) {
             finish_line_end(source);
             break;
     }
-    return console::apply_value_rule(collected).value;
+    return values::apply_value_rule(collected).value;
 }
 
 }  // namespace files

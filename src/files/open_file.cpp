@@ -5,18 +5,16 @@
 
 #include <cerrno>
 
-#include "console/run_error.hpp"
 #include "files/os_errors.hpp"
+#include "posix/retry.hpp"
+#include "values/run_error.hpp"
 
 namespace files {
 
 namespace {
 
 int open_retrying(const std::string& name, int flags) {
-    for (;;) {
-        const int fd = ::open(name.c_str(), flags, 0666);
-        if (fd >= 0 || errno != EINTR) return fd;
-    }
+    return posix::retry_on_interrupt([&] { return ::open(name.c_str(), flags, 0666); });
 }
 
 struct stat status_of(int fd, FileOperation operation) {
@@ -27,7 +25,7 @@ struct stat status_of(int fd, FileOperation operation) {
 
 }  // namespace
 
-OpenFile::OpenFile(FileDescriptor fd, const struct stat& status, Access access)
+OpenFile::OpenFile(posix::FileDescriptor fd, const struct stat& status, Access access)
     : fd_(std::move(fd)),
       device_(status.st_dev),
       inode_(status.st_ino),
@@ -35,12 +33,12 @@ OpenFile::OpenFile(FileDescriptor fd, const struct stat& status, Access access)
 
 std::unique_ptr<OpenFile> OpenFile::for_reading(std::string_view name) {
     const std::string path(name);
-    FileDescriptor fd(open_retrying(path, O_RDONLY | O_CLOEXEC));
+    posix::FileDescriptor fd(open_retrying(path, O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) raise_os_error(FileOperation::OpenForReading, errno, name);
     const struct stat status = status_of(fd.get(), FileOperation::OpenForReading);
     // A directory opens for reading but holds no text.
     if (S_ISDIR(status.st_mode)) {
-        throw console::RunError{console::ErrorNumber::PathFileAccessError};
+        throw values::RunError{values::ErrorNumber::PathFileAccessError};
     }
     CharacterSource source(fd.get());
     return std::unique_ptr<OpenFile>(new OpenFile(std::move(fd), status, source));
@@ -48,7 +46,7 @@ std::unique_ptr<OpenFile> OpenFile::for_reading(std::string_view name) {
 
 std::unique_ptr<OpenFile> OpenFile::for_appending(std::string_view name) {
     const std::string path(name);
-    FileDescriptor fd(open_retrying(path, O_RDWR | O_CREAT | O_CLOEXEC));
+    posix::FileDescriptor fd(open_retrying(path, O_RDWR | O_CREAT | O_CLOEXEC));
     if (fd.get() < 0) raise_os_error(FileOperation::OpenForAppending, errno, name);
     const struct stat status = status_of(fd.get(), FileOperation::OpenForAppending);
     Appender appender(fd.get());

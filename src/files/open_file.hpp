@@ -12,7 +12,7 @@
 
 #include "files/appender.hpp"
 #include "files/character_source.hpp"
-#include "files/file_descriptor.hpp"
+#include "posix/file_descriptor.hpp"
 
 namespace files {
 
@@ -45,9 +45,9 @@ class OpenFile {
 
   private:
     using Access = std::variant<CharacterSource, Appender>;
-    OpenFile(FileDescriptor fd, const struct stat& status, Access access);
+    OpenFile(posix::FileDescriptor fd, const struct stat& status, Access access);
 
-    FileDescriptor fd_;
+    posix::FileDescriptor fd_;
     dev_t device_;
     ino_t inode_;
     Access access_;

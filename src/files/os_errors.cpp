@@ -32,7 +32,7 @@
 
 namespace files {
 
-using console::ErrorNumber;
+using values::ErrorNumber;
 
 namespace {
 
@@ -59,41 +59,42 @@ bool directory_in_name_missing(std::string_view name) {
     return !S_ISDIR(status.st_mode);
 }
 
-ErrorNumber missing_file_or_path(std::string_view name) {
-    return directory_in_name_missing(name) ? ErrorNumber::PathNotFound : ErrorNumber::FileNotFound;
+values::ErrorNumber missing_file_or_path(std::string_view name) {
+    return directory_in_name_missing(name) ? values::ErrorNumber::PathNotFound
+                                           : values::ErrorNumber::FileNotFound;
 }
 
 }  // namespace
 
-ErrorNumber error_for(FileOperation operation, int error, std::string_view name) {
-    if (is_access_refused(error)) return ErrorNumber::PathFileAccessError;
-    if (is_lock_conflict(error)) return ErrorNumber::PermissionDenied;
+values::ErrorNumber error_for(FileOperation operation, int error, std::string_view name) {
+    if (is_access_refused(error)) return values::ErrorNumber::PathFileAccessError;
+    if (is_lock_conflict(error)) return values::ErrorNumber::PermissionDenied;
     switch (operation) {
         case FileOperation::OpenForReading:
             if (error == ENOENT) return missing_file_or_path(name);
-            if (error == ENOTDIR) return ErrorNumber::PathNotFound;
-            return ErrorNumber::FileNotFound;
+            if (error == ENOTDIR) return values::ErrorNumber::PathNotFound;
+            return values::ErrorNumber::FileNotFound;
         case FileOperation::OpenForAppending:
             // Creating a file only fails with ENOENT when a directory on the
             // way is missing.
-            if (error == ENOENT || error == ENOTDIR) return ErrorNumber::PathNotFound;
-            if (is_no_room(error)) return ErrorNumber::TooManyFiles;
-            return ErrorNumber::PathFileAccessError;
+            if (error == ENOENT || error == ENOTDIR) return values::ErrorNumber::PathNotFound;
+            if (is_no_room(error)) return values::ErrorNumber::TooManyFiles;
+            return values::ErrorNumber::PathFileAccessError;
         case FileOperation::Read:
-            return ErrorNumber::PathFileAccessError;
+            return values::ErrorNumber::PathFileAccessError;
         case FileOperation::Write:
-            if (is_no_room(error) || error == EFBIG) return ErrorNumber::DiskFull;
-            return ErrorNumber::PathFileAccessError;
+            if (is_no_room(error) || error == EFBIG) return values::ErrorNumber::DiskFull;
+            return values::ErrorNumber::PathFileAccessError;
         case FileOperation::Delete:
             if (error == ENOENT) return missing_file_or_path(name);
-            if (error == ENOTDIR) return ErrorNumber::PathNotFound;
-            return ErrorNumber::PathFileAccessError;
+            if (error == ENOTDIR) return values::ErrorNumber::PathNotFound;
+            return values::ErrorNumber::PathFileAccessError;
     }
-    return ErrorNumber::PathFileAccessError;
+    return values::ErrorNumber::PathFileAccessError;
 }
 
 void raise_os_error(FileOperation operation, int error, std::string_view name) {
-    throw console::RunError{error_for(operation, error, name)};
+    throw values::RunError{error_for(operation, error, name)};
 }
 
 }  // namespace files

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "console/run_error.hpp"
+#include "values/run_error.hpp"
 
 namespace files {
 
@@ -18,7 +18,7 @@ enum class FileOperation {
 
 // The error for the failure `error` (an errno value) of `operation` on the
 // file called `name`.
-console::ErrorNumber error_for(FileOperation operation, int error, std::string_view name);
+values::ErrorNumber error_for(FileOperation operation, int error, std::string_view name);
 
 [[noreturn]] void raise_os_error(FileOperation operation, int error, std::string_view name);
 

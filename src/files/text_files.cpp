@@ -10,15 +10,15 @@
 #include <cerrno>
 #include <string>
 
-#include "console/run_error.hpp"
 #include "files/item_reader.hpp"
 #include "files/open_file.hpp"
 #include "files/os_errors.hpp"
+#include "values/run_error.hpp"
 
 namespace files {
 
-using console::ErrorNumber;
-using console::RunError;
+using values::ErrorNumber;
+using values::RunError;
 
 namespace {
 
@@ -67,19 +67,21 @@ void FileTable::close_all() {
 
 bool FileTable::at_end(int number) {
     OpenFile& file = open_file(number);
-    if (file.mode() != OpenMode::Reading) throw RunError{ErrorNumber::BadFileMode};
+    if (file.mode() != OpenMode::Reading) throw values::RunError{values::ErrorNumber::BadFileMode};
     return file.source().at_end();
 }
 
 std::string FileTable::read_item(int number) {
     OpenFile& file = open_file(number);
-    if (file.mode() != OpenMode::Reading) throw RunError{ErrorNumber::InputPastEndOfFile};
+    if (file.mode() != OpenMode::Reading)
+        throw values::RunError{values::ErrorNumber::InputPastEndOfFile};
     return read_item_from(file.source());
 }
 
 void FileTable::write_line(int number, std::string_view text) {
     OpenFile& file = open_file(number);
-    if (file.mode() != OpenMode::Appending) throw RunError{ErrorNumber::BadFileMode};
+    if (file.mode() != OpenMode::Appending)
+        throw values::RunError{values::ErrorNumber::BadFileMode};
     try {
         file.appender().write_line(text);
     } catch (...) {
@@ -91,28 +93,29 @@ void FileTable::write_line(int number, std::string_view text) {
 
 void FileTable::delete_file(std::string_view name) {
     for (const auto& file : files_) {
-        if (file && file->is_file(name)) throw RunError{ErrorNumber::FileAlreadyOpen};
+        if (file && file->is_file(name))
+            throw values::RunError{values::ErrorNumber::FileAlreadyOpen};
     }
     const std::string path(name);
     // A file the user may not write is protected from deletion too, as a
     // read-only file is.
     if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 &&
         (errno == EACCES || errno == EROFS)) {
-        throw RunError{ErrorNumber::PathFileAccessError};
+        throw values::RunError{values::ErrorNumber::PathFileAccessError};
     }
     if (::unlink(path.c_str()) != 0) raise_os_error(FileOperation::Delete, errno, name);
 }
 
 OpenFile& FileTable::open_file(int number) {
     if (!is_file_number(number) || !files_[slot(number)]) {
-        throw RunError{ErrorNumber::BadFileNameOrNumber};
+        throw values::RunError{values::ErrorNumber::BadFileNameOrNumber};
     }
     return *files_[slot(number)];
 }
 
 void FileTable::check_free(int number) const {
-    if (!is_file_number(number)) throw RunError{ErrorNumber::BadFileNameOrNumber};
-    if (files_[slot(number)]) throw RunError{ErrorNumber::FileAlreadyOpen};
+    if (!is_file_number(number)) throw values::RunError{values::ErrorNumber::BadFileNameOrNumber};
+    if (files_[slot(number)]) throw values::RunError{values::ErrorNumber::FileAlreadyOpen};
 }
 
 }  // namespace files

@@ -9,9 +9,9 @@
 
 namespace {
 
-using console::InterpreterOutcome;
 using console::Key;
 using console::KeyName;
+using interpreter::InterpreterOutcome;
 using testing_support::ProgramRun;
 using testing_support::WorkingDirectory;
 

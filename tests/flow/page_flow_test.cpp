@@ -66,7 +66,7 @@ TEST_F(PageFlow, TheEntryChecksAndTheCommandLine) {
         EXPECT_EQ(page_prompts, c.page_prompts);
         if (c.paged) {
             ASSERT_EQ(run.interpreter.lines.size(), 1u);
-            const console::CommandLine& line = run.interpreter.lines[0];
+            const interpreter::CommandLine& line = run.interpreter.lines[0];
             EXPECT_EQ(line.arguments, *c.paged);
             EXPECT_EQ(line.script, "VOXIMARK \"$@\"");
             std::string text = "VOXIMARK";
@@ -148,7 +148,7 @@ TEST_F(PageFlow, AnInterpreterThatCannotStartEndsInTheHandlerAndThenTheReport) {
     ProgramRun run;
     WorkingDirectory::write_file("TONEQUIL.CFG", std::string(testing_support::kConfiguration));
     WorkingDirectory::write_file("DIALDIR.DIR", kFiveEntries);
-    run.interpreter.outcome = console::InterpreterOutcome::NotStarted;
+    run.interpreter.outcome = interpreter::InterpreterOutcome::NotStarted;
     run.terminal.add_keys("1\rk");
     EXPECT_EQ(run.run(), 0);
     ASSERT_EQ(run.interpreter.lines.size(), 2u);

@@ -5,21 +5,21 @@
 #include <functional>
 #include <vector>
 
-#include "console/command_interpreter.hpp"
+#include "interpreter/command_interpreter.hpp"
 
 namespace testing_support {
 
-class RecordingInterpreter final : public console::CommandInterpreter {
+class RecordingInterpreter final : public interpreter::CommandInterpreter {
   public:
-    console::InterpreterOutcome run(const console::CommandLine& line) override {
+    interpreter::InterpreterOutcome run(const interpreter::CommandLine& line) override {
         lines.push_back(line);
         if (while_running) while_running(line);
         return outcome;
     }
 
-    std::vector<console::CommandLine> lines;
-    console::InterpreterOutcome outcome = console::InterpreterOutcome::Ran;
-    std::function<void(const console::CommandLine&)> while_running;
+    std::vector<interpreter::CommandLine> lines;
+    interpreter::InterpreterOutcome outcome = interpreter::InterpreterOutcome::Ran;
+    std::function<void(const interpreter::CommandLine&)> while_running;
 };
 
 }  // namespace testing_support

@@ -10,17 +10,18 @@
 #include <optional>
 #include <string>
 
-#include "console/command_interpreter.hpp"
+#include "commands/hand_off.hpp"
 #include "console/console.hpp"
-#include "console/run_error.hpp"
+#include "interpreter/command_interpreter.hpp"
 #include "support/recording_interpreter.hpp"
 #include "support/scripted_terminal.hpp"
 #include "support/working_directory.hpp"
+#include "values/run_error.hpp"
 
 namespace {
 
-using console::CommandLine;
-using console::InterpreterOutcome;
+using interpreter::CommandLine;
+using interpreter::InterpreterOutcome;
 using testing_support::WorkingDirectory;
 
 // Sets COMSPEC (or removes it) for one test and puts the old value back.
@@ -58,13 +59,13 @@ TEST(CommandHandOff, ALineOver124BytesRaisesIllegalFunctionCallAndRunsNothing) {
     console::Console console(terminal, printer);
     testing_support::RecordingInterpreter interpreter;
 
-    console::hand_off(console, interpreter, CommandLine::fixed(std::string(124, 'x')));
+    commands::hand_off(console, interpreter, CommandLine::fixed(std::string(124, 'x')));
     EXPECT_EQ(interpreter.lines.size(), 1u);
     try {
-        console::hand_off(console, interpreter, CommandLine::fixed(std::string(125, 'x')));
+        commands::hand_off(console, interpreter, CommandLine::fixed(std::string(125, 'x')));
         ADD_FAILURE() << "no error";
-    } catch (const console::RunError& error) {
-        EXPECT_EQ(error.number, console::ErrorNumber::IllegalFunctionCall);
+    } catch (const values::RunError& error) {
+        EXPECT_EQ(error.number, values::ErrorNumber::IllegalFunctionCall);
     }
     EXPECT_EQ(interpreter.lines.size(), 1u);
     EXPECT_EQ(terminal.suspends, 1);
@@ -73,20 +74,20 @@ TEST(CommandHandOff, ALineOver124BytesRaisesIllegalFunctionCallAndRunsNothing) {
 TEST(CommandHandOff, ErrorsOfStartingComeAfterTheConsoleIsResumed) {
     struct Case {
         InterpreterOutcome outcome;
-        console::ErrorNumber error;
+        values::ErrorNumber error;
     };
     for (const Case& c :
-         {Case{InterpreterOutcome::OutOfMemory, console::ErrorNumber::OutOfMemory},
-          Case{InterpreterOutcome::NotStarted, console::ErrorNumber::IllegalFunctionCall}}) {
+         {Case{InterpreterOutcome::OutOfMemory, values::ErrorNumber::OutOfMemory},
+          Case{InterpreterOutcome::NotStarted, values::ErrorNumber::IllegalFunctionCall}}) {
         testing_support::ScriptedTerminal terminal;
         console::PrinterEcho printer("/nonexistent");
         console::Console console(terminal, printer);
         testing_support::RecordingInterpreter interpreter;
         interpreter.outcome = c.outcome;
         try {
-            console::hand_off(console, interpreter, CommandLine::fixed("x"));
+            commands::hand_off(console, interpreter, CommandLine::fixed("x"));
             ADD_FAILURE() << "no error";
-        } catch (const console::RunError& error) {
+        } catch (const values::RunError& error) {
             EXPECT_EQ(error.number, c.error);
         }
         EXPECT_EQ(terminal.resumes, 1);
@@ -102,17 +103,17 @@ TEST(CommandHandOff, TheConsoleTakesTheCursorFromTheTerminalAndLeavesRow25) {
     console.print_text("bottom");
 
     terminal.cursor_after_resume = console::Position{12, 30};
-    console::hand_off(console, interpreter, CommandLine::fixed("x"));
+    commands::hand_off(console, interpreter, CommandLine::fixed("x"));
     EXPECT_EQ(console.screen().cursor, (console::Position{12, 30}));
 
     terminal.cursor_after_resume = console::Position{25, 7};
-    console::hand_off(console, interpreter, CommandLine::fixed("x"));
+    commands::hand_off(console, interpreter, CommandLine::fixed("x"));
     EXPECT_EQ(console.screen().cursor, (console::Position{24, 1}));
     EXPECT_EQ(console.screen().row_text(23), "bottom");
 
     // No answer from the terminal: the console keeps its own position.
     terminal.cursor_after_resume.reset();
-    console::hand_off(console, interpreter, CommandLine::fixed("x"));
+    commands::hand_off(console, interpreter, CommandLine::fixed("x"));
     EXPECT_EQ(console.screen().cursor, (console::Position{24, 1}));
 }
 
@@ -122,7 +123,7 @@ TEST(SystemInterpreter, RunsTheScriptWithTheArgumentsUntouched) {
     write_recorder("record");
     const std::vector<std::string> hostile = {
         "555; touch pwned", "$(touch pwned)", "*", "a \"b\" 'c'", "", "`touch pwned`"};
-    console::SystemInterpreter interpreter;
+    interpreter::SystemInterpreter interpreter;
     EXPECT_EQ(interpreter.run(CommandLine::program_with_arguments("./record", hostile)),
               InterpreterOutcome::Ran);
     std::string expected = "6\n";
@@ -137,7 +138,7 @@ TEST(SystemInterpreter, FindsTheInterpreterThroughUpperCaseComspecOnly) {
     WorkingDirectory::write_file("interp", "#!/bin/sh\nprintf '%s\\n' \"$@\" > used.txt\n");
     chmod("interp", 0755);
     const std::string interp = (directory.path() / "interp").string();
-    console::SystemInterpreter interpreter;
+    interpreter::SystemInterpreter interpreter;
     {
         ComspecSetting comspec(interp);
         EXPECT_EQ(interpreter.run(CommandLine::fixed("ECHO hello")), InterpreterOutcome::Ran);
@@ -164,14 +165,14 @@ TEST(SystemInterpreter, AnInterpreterThatCannotBeStartedIsReported) {
                                     (directory.path() / "not-a-program").string()}) {
         SCOPED_TRACE(path);
         ComspecSetting comspec(path);
-        console::SystemInterpreter interpreter;
+        interpreter::SystemInterpreter interpreter;
         EXPECT_EQ(interpreter.run(CommandLine::fixed("true")), InterpreterOutcome::NotStarted);
     }
 }
 
 TEST(SystemInterpreter, AFailingCommandStillCountsAsRun) {
     ComspecSetting comspec(std::nullopt);
-    console::SystemInterpreter interpreter;
+    interpreter::SystemInterpreter interpreter;
     EXPECT_EQ(interpreter.run(CommandLine::fixed("exit 3")), InterpreterOutcome::Ran);
     EXPECT_EQ(interpreter.run(CommandLine::fixed("no-such-command-anywhere 2>/dev/null")),
               InterpreterOutcome::Ran);

@@ -1,6 +1,7 @@
 // The configuration file: its two items read by the item rules, and the
 // configuration panel they are shown in.
 #include "files/configuration.hpp"
+#include "commands/entry_rows.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,18 +10,18 @@
 
 #include "console/console.hpp"
 #include "console/printer_echo.hpp"
-#include "console/run_error.hpp"
 #include "files/text_files.hpp"
 #include "support/scripted_terminal.hpp"
 #include "unit/file_fixture.hpp"
+#include "values/run_error.hpp"
 
 namespace {
 
-using console::ErrorNumber;
 using files::Configuration;
 using files::FileTable;
 using files::kConfigurationFileName;
 using testing_support::error_raised;
+using values::ErrorNumber;
 
 class ConfigurationTest : public testing_support::InTemporaryDirectory {
   protected:
@@ -99,7 +100,7 @@ class ConfigurationPanelTest : public ::testing::Test {
 };
 
 TEST_F(ConfigurationPanelTest, WritesTheLabelsAndValues) {
-    files::show_configuration(console, {"555-1234", "COM1"});
+    commands::show_configuration(console, {"555-1234", "COM1"});
     EXPECT_EQ(panel_row(17), "Your Phone:");
     EXPECT_EQ(panel_row(18), " 555-1234");
     EXPECT_EQ(panel_row(19), "Com Port: COM1");
@@ -137,14 +138,14 @@ TEST_F(ConfigurationPanelTest, LongValuesAreWrittenInFull) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         console.clear_screen();
-        files::show_configuration(console, c.configuration);
+        commands::show_configuration(console, c.configuration);
         // An empty phone number leaves only a blank, which row_text trims.
         const std::string expected = c.text.substr(0, c.text.find_last_not_of(' ') + 1);
         EXPECT_EQ(row(c.row), expected);
     }
     // The blank of an empty phone number is written in the value colour.
     console.clear_screen();
-    files::show_configuration(console, {"", "1"});
+    commands::show_configuration(console, {"", "1"});
     EXPECT_EQ(attribute_at(18, 62), console::make_attribute(9, 0));
 }
 

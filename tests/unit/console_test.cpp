@@ -1,22 +1,23 @@
 // The console's screen rules and line input, checked on the screen model
 // through a scripted terminal.
 #include "console/console.hpp"
+#include "console/stop_requested.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "console/run_error.hpp"
 #include "support/scripted_terminal.hpp"
+#include "values/run_error.hpp"
 
 namespace {
 
 using console::Console;
-using console::ErrorNumber;
 using console::LineEnd;
 using console::Position;
-using console::RunError;
 using testing_support::ScriptedTerminal;
+using values::ErrorNumber;
+using values::RunError;
 
 class ConsoleTest : public ::testing::Test {
   protected:

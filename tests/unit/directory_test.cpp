@@ -1,6 +1,7 @@
 // The dialling directory file: counting its entries, the record format of
 // an appended entry, loading and listing the entries, and the delay tables.
 #include "files/directory.hpp"
+#include "commands/entry_rows.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,18 +10,18 @@
 
 #include "console/console.hpp"
 #include "console/printer_echo.hpp"
-#include "console/run_error.hpp"
 #include "files/text_files.hpp"
 #include "support/scripted_terminal.hpp"
 #include "unit/file_fixture.hpp"
+#include "values/run_error.hpp"
 
 namespace {
 
-using console::ErrorNumber;
 using files::DirectoryEntry;
 using files::FileTable;
 using files::kDirectoryFileName;
 using testing_support::error_raised;
+using values::ErrorNumber;
 
 std::string record_of(const DirectoryEntry& entry) {
     return "\"" + entry.name + "\" \"" + entry.pager_number + "\" \"" + entry.delay_text + "\"\r\n";
@@ -266,7 +267,7 @@ TEST_F(EntryListingTest, ListsEachEntryOnItsRow) {
     write_file(kDirectoryFileName, bytes);
     console.position_cursor(2, 30);
 
-    files::load_and_list_entries(files, console, 3.0F, lists);
+    commands::load_and_list_entries(files, console, 3.0F, lists);
 
     for (int i = 1; i <= 3; ++i) {
         SCOPED_TRACE(i);
@@ -301,7 +302,7 @@ TEST_F(EntryListingTest, FractionalCountsSizeByRoundingAndListTheWholePart) {
         console.clear_screen();
         write_file(kDirectoryFileName, repeated("\"x\"\r\n", c.items));
         const float count = files::count_entries(files);
-        files::load_and_list_entries(files, console, count, lists);
+        commands::load_and_list_entries(files, console, count, lists);
         EXPECT_EQ(lists.names.size(), c.list_size + 1) << "element 0 unused";
         EXPECT_EQ(lists.pager_numbers.size(), c.list_size + 1);
         EXPECT_EQ(lists.delay_texts.size(), c.list_size + 1);
@@ -324,7 +325,7 @@ TEST_F(EntryListingTest, HalfCountsRoundToEven) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.count);
         const auto error =
-            error_raised([&] { files::load_and_list_entries(files, console, c.count, lists); });
+            error_raised([&] { commands::load_and_list_entries(files, console, c.count, lists); });
         if (c.list_size == 0) {
             EXPECT_EQ(error, ErrorNumber::SubscriptOutOfRange);
         } else {
@@ -338,7 +339,7 @@ TEST_F(EntryListingTest, OneItemCannotBeSized) {
     write_file(kDirectoryFileName, "\"x\"\r\n");
     const float count = files::count_entries(files);
     lists.names = {"", "kept"};
-    EXPECT_EQ(error_raised([&] { files::load_and_list_entries(files, console, count, lists); }),
+    EXPECT_EQ(error_raised([&] { commands::load_and_list_entries(files, console, count, lists); }),
               ErrorNumber::SubscriptOutOfRange);
     EXPECT_EQ(lists.names, (std::vector<std::string>{"", "kept"}));
     EXPECT_EQ(row(7), "");
@@ -349,7 +350,7 @@ TEST_F(EntryListingTest, ACountOfZeroListsNothingAndKeepsTheColumn) {
     write_file(kDirectoryFileName, "");
     lists.names = {"", "kept"};
     console.position_cursor(3, 30);
-    files::load_and_list_entries(files, console, 0.0F, lists);
+    commands::load_and_list_entries(files, console, 0.0F, lists);
     EXPECT_EQ(lists.names, (std::vector<std::string>{"", "kept"}));
     EXPECT_EQ(console.screen().cursor, (console::Position{7, 30}));
     EXPECT_EQ(row(7), "");
@@ -359,7 +360,7 @@ TEST_F(EntryListingTest, ACountOfZeroListsNothingAndKeepsTheColumn) {
 TEST_F(EntryListingTest, AFileShorterThanTheCountEndsInAnErrorAndIsClosed) {
     const DirectoryEntry entry{"A", "1", "Four"};
     write_file(kDirectoryFileName, record_of(entry));
-    EXPECT_EQ(error_raised([&] { files::load_and_list_entries(files, console, 2.0F, lists); }),
+    EXPECT_EQ(error_raised([&] { commands::load_and_list_entries(files, console, 2.0F, lists); }),
               ErrorNumber::InputPastEndOfFile);
     EXPECT_EQ(row(7), listed_row("1", entry));
     expect_file_number_free();
@@ -368,7 +369,7 @@ TEST_F(EntryListingTest, AFileShorterThanTheCountEndsInAnErrorAndIsClosed) {
 TEST_F(EntryListingTest, AFieldTooLongForItsRowMovesDownAndTheRestFollow) {
     const DirectoryEntry entry{std::string(74, 'n'), "1", "Four"};
     write_file(kDirectoryFileName, record_of(entry) + record_of({"B", "2", "Ten"}));
-    files::load_and_list_entries(files, console, 2.0F, lists);
+    commands::load_and_list_entries(files, console, 2.0F, lists);
     EXPECT_EQ(row(7), "    1");
     // The name starts row 8 and the pager number and delay text are written
     // over it at their columns of that row.

@@ -16,7 +16,7 @@
 #include <optional>
 #include <string>
 
-#include "console/run_error.hpp"
+#include "values/run_error.hpp"
 
 namespace testing_support {
 
@@ -58,10 +58,10 @@ class InTemporaryDirectory : public ::testing::Test {
 
 // The run-time error `action` raises, or nothing when it raises none.
 template <typename Action>
-std::optional<console::ErrorNumber> error_raised(Action&& action) {
+std::optional<values::ErrorNumber> error_raised(Action&& action) {
     try {
         action();
-    } catch (const console::RunError& error) {
+    } catch (const values::RunError& error) {
         return error.number;
     }
     return std::nullopt;

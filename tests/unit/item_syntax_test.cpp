@@ -1,5 +1,6 @@
 // The value rule and the item syntax of a typed line holding one item.
-#include "console/item_syntax.hpp"
+#include "values/item_syntax.hpp"
+#include "values/value_rule.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace console {
+namespace values {
 namespace {
 
 TEST(ValueRule, TakesTheValueAndSaysWhereScanningGoesOn) {
@@ -122,4 +123,4 @@ TEST(ItemSyntax, AcceptsOneNumericItemAndNothingAfterIt) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace values

@@ -1,7 +1,7 @@
 // The key decoder: terminal bytes in, PC keys out, with the lone-ESC
 // timeout, UTF-8 characters mapped onto code page 437 and the terminal's
 // answers to the program's cursor queries kept apart from keys.
-#include "console/key_decoder.hpp"
+#include "terminal/key_decoder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +9,13 @@
 #include <string_view>
 #include <vector>
 
-#include "console/code_page.hpp"
+#include "values/code_page.hpp"
 
 namespace {
 
 using console::Key;
-using console::KeyDecoder;
 using console::KeyName;
+using terminal::KeyDecoder;
 
 Key named(KeyName name) {
     return Key::named(name);
@@ -242,13 +242,13 @@ TEST(KeyDecoderTest, CursorReportOnlyWhileAQueryIsOutstanding) {
 // Every code page 437 glyph typed as UTF-8 comes back as its byte.
 TEST(KeyDecoderTest, EveryCodePageGlyphTypedComesBackAsItsByte) {
     for (int b = 0x80; b <= 0xFF; ++b) {
-        const std::string_view glyph = console::glyph_utf8(static_cast<std::uint8_t>(b));
+        const std::string_view glyph = values::glyph_utf8(static_cast<std::uint8_t>(b));
         SCOPED_TRACE(b);
         EXPECT_EQ(decode(glyph), std::vector<Key>{byte(static_cast<std::uint8_t>(b))});
     }
     for (int b = 0x01; b < 0x20; ++b) {
         SCOPED_TRACE(b);
-        EXPECT_EQ(decode(console::glyph_utf8(static_cast<std::uint8_t>(b))),
+        EXPECT_EQ(decode(values::glyph_utf8(static_cast<std::uint8_t>(b))),
                   std::vector<Key>{byte(static_cast<std::uint8_t>(b))});
     }
     EXPECT_EQ(decode("\xe2\x8c\x82"), std::vector<Key>{byte(0x7F)});  // ⌂

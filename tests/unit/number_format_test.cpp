@@ -1,6 +1,6 @@
 // Print number's text for single-precision values: sign character, at most
 // 7 significant digits, plain or exponent form.
-#include "console/number_format.hpp"
+#include "values/number_format.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <limits>
 #include <string>
 
-namespace console {
+namespace values {
 namespace {
 
 struct Case {
@@ -112,4 +112,4 @@ TEST(NumberFormat, ShowsValuesTheProgramNeverMakesPlainly) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace values

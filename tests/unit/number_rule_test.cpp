@@ -7,9 +7,9 @@
 #include <limits>
 #include <string_view>
 
-#include "console/item_syntax.hpp"
+#include "values/number_rule.hpp"
 
-namespace console {
+namespace values {
 namespace {
 
 struct Case {
@@ -218,4 +218,4 @@ TEST(NumberRule, StartsWhereItIsTold) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace values

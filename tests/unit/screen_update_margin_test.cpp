@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/screen.hpp"
-#include "console/screen_update.hpp"
+#include "terminal/screen_update.hpp"
 #include "unit/vterm_emulator.hpp"
 
 namespace {
@@ -14,8 +14,8 @@ namespace {
 using console::Cell;
 using console::CursorShape;
 using console::Screen;
-using console::ScreenUpdater;
-using console::TerminalSize;
+using terminal::ScreenUpdater;
+using terminal::TerminalSize;
 
 TEST(ScreenUpdateMargin, Row25IsReachedFromTheRegionByPositionOnly) {
     struct Case {

@@ -2,7 +2,7 @@
 // must make it show the model cell for cell: glyph, colours, blinking,
 // cursor position, shape and visibility, on terminals of any size, across
 // incremental updates and scrolls.
-#include "console/screen_update.hpp"
+#include "terminal/screen_update.hpp"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +20,8 @@ using console::Cell;
 using console::CursorShape;
 using console::Position;
 using console::Screen;
-using console::ScreenUpdater;
-using console::TerminalSize;
+using terminal::ScreenUpdater;
+using terminal::TerminalSize;
 using testing_support::Emulator;
 
 // A deterministic stream of screen changes of the kinds the console makes:

@@ -13,16 +13,16 @@
 #include <string>
 #include <vector>
 
-#include "console/run_error.hpp"
 #include "unit/file_fixture.hpp"
+#include "values/run_error.hpp"
 
 namespace {
 
-using console::ErrorNumber;
 using files::FileTable;
 using testing_support::error_raised;
 using testing_support::error_status;
 using testing_support::exit_status_in_child;
+using values::ErrorNumber;
 
 class TextFilesTest : public testing_support::InTemporaryDirectory {
   protected:

@@ -3,7 +3,7 @@
 // through, the restore on every way out, Ctrl+Break as SIGINT, the
 // hand-off with its cursor report, a resize, and redirected input and
 // output.
-#include "console/tty_terminal.hpp"
+#include "terminal/tty_terminal.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -37,8 +37,8 @@ using console::Key;
 using console::KeyName;
 using console::Position;
 using console::Screen;
-using console::TerminalSize;
-using console::TtyTerminal;
+using terminal::TerminalSize;
+using terminal::TtyTerminal;
 using testing_support::Emulator;
 
 std::string describe(const Key& key) {

@@ -13,16 +13,16 @@
 #include <utility>
 #include <vector>
 
-#include "console/code_page.hpp"
 #include "console/screen.hpp"
-#include "console/screen_update.hpp"
 #include "support/vterm_screen.hpp"
+#include "terminal/screen_update.hpp"
+#include "values/code_page.hpp"
 
 namespace testing_support {
 
 class Emulator {
   public:
-    explicit Emulator(console::TerminalSize size) : terminal_(size.rows, size.columns) {
+    explicit Emulator(terminal::TerminalSize size) : terminal_(size.rows, size.columns) {
         terminal_.on_answer = [this](std::string_view answer) {
             if (on_answer) on_answer(answer);
         };
@@ -33,7 +33,7 @@ class Emulator {
     }
 
     void feed(std::string_view bytes) { terminal_.feed(bytes); }
-    void resize(console::TerminalSize size) { terminal_.resize(size.rows, size.columns); }
+    void resize(terminal::TerminalSize size) { terminal_.resize(size.rows, size.columns); }
     void clear_records() {
         damaged_rows.clear();
         moves.clear();
@@ -75,7 +75,7 @@ class Emulator {
                         return where.str() + "not blank: U+" + std::to_string(shown);
                     continue;
                 }
-                if (shown != console::code_point_of(expected.byte))
+                if (shown != values::code_point_of(expected.byte))
                     return where.str() + "glyph U+" + std::to_string(shown);
                 const int foreground = terminal_.pc_colour(c.fg, Layer::Foreground);
                 if (!VTERM_COLOR_IS_INDEXED(&c.fg) || foreground == -1)

@@ -1,0 +1,104 @@
+// Runs a command line through the system command interpreter: the program
+// named by the first environment entry spelled exactly "COMSPEC=", else
+// /bin/sh, started as
+//
+//     INTERPRETER -c SCRIPT tonequil ARGUMENT...
+//
+// so that the script sees the arguments as "$1"... and "$@", untouched by
+// the interpreter's parsing. The program waits for it to end; its exit
+// status is not looked at.
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "interpreter/command_interpreter.hpp"
+#include "posix/retry.hpp"
+
+extern char** environ;
+
+namespace interpreter {
+namespace {
+
+std::string interpreter_path() {
+    static constexpr std::string_view kEntry = "COMSPEC=";
+    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+        std::string_view text(*entry);
+        if (text.substr(0, kEntry.size()) == kEntry) return std::string(text.substr(kEntry.size()));
+    }
+    return "/bin/sh";
+}
+
+// While the interpreter has the terminal, Ctrl+C and Ctrl+\ are its own
+// business: the program ignores them until it takes the terminal back.
+class IgnoredInterruptKeys {
+  public:
+    IgnoredInterruptKeys() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        sigaction(SIGINT, &ignore, &saved_interrupt_);
+        sigaction(SIGQUIT, &ignore, &saved_quit_);
+    }
+    ~IgnoredInterruptKeys() {
+        sigaction(SIGINT, &saved_interrupt_, nullptr);
+        sigaction(SIGQUIT, &saved_quit_, nullptr);
+    }
+    IgnoredInterruptKeys(const IgnoredInterruptKeys&) = delete;
+    IgnoredInterruptKeys& operator=(const IgnoredInterruptKeys&) = delete;
+
+  private:
+    struct sigaction saved_interrupt_ {};
+    struct sigaction saved_quit_ {};
+};
+
+}  // namespace
+
+InterpreterOutcome SystemInterpreter::run(const CommandLine& line) {
+    const std::string path = interpreter_path();
+    std::vector<std::string> words{path};
+    // An empty line starts the interpreter for interactive use.
+    if (!line.script.empty()) {
+        words.push_back("-c");
+        words.push_back(line.script);
+        if (!line.arguments.empty()) {
+            words.push_back("tonequil");
+            words.insert(words.end(), line.arguments.begin(), line.arguments.end());
+        }
+    }
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    // The interpreter starts with every signal at its default and none
+    // blocked, whatever this program ignores or handles.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t all;
+    sigfillset(&all);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+    IgnoredInterruptKeys ignored;
+    pid_t child = -1;
+    const int failure =
+        posix_spawn(&child, path.c_str(), nullptr, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    if (failure != 0) {
+        return failure == ENOMEM || failure == EAGAIN ? InterpreterOutcome::OutOfMemory
+                                                      : InterpreterOutcome::NotStarted;
+    }
+    int status = 0;
+    posix::retry_on_interrupt([&] { return waitpid(child, &status, 0); });
+    return InterpreterOutcome::Ran;
+}
+
+}  // namespace interpreter

@@ -1,0 +1,83 @@
+// Turns the bytes a terminal sends for key presses into keys: xterm's CSI
+// and SS3 sequences (with and without modifiers, and the forms tmux, rxvt
+// and the Linux console use), the kitty keyboard protocol's CSI u forms,
+// control bytes, and UTF-8 characters, which become their code page 437
+// bytes. The decoder is a pure parser: it reads no file and no clock. The
+// terminal calls flush() after a short quiet time, which turns a lone ESC
+// into the Esc key.
+//
+// The terminal's answers to the program's own queries arrive on the same
+// stream: a cursor position report is taken as one only while a query is
+// outstanding (xterm sends the same bytes for Shift+F3), and the device
+// attributes answer that follows the query ends it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "console/key.hpp"
+#include "console/screen.hpp"
+
+namespace terminal {
+
+class KeyDecoder {
+  public:
+    // What an unfinished input waits for, so that the terminal can choose
+    // how long to wait before flush().
+    enum class Pending {
+        Nothing,
+        LoneEscape,  // an ESC that may be the Esc key or a sequence's start
+        Sequence,    // a sequence or a UTF-8 character that has begun
+    };
+
+    // Takes one byte and returns the keys it completes (usually none or
+    // one; two when it also ends an unfinished ESC).
+    std::vector<console::Key> feed(std::uint8_t byte);
+
+    // The input has been quiet: a lone ESC becomes the Esc key, and an
+    // incomplete sequence is dropped.
+    std::vector<console::Key> flush();
+
+    Pending pending() const;
+
+    // A cursor position query has been sent; until the device attributes
+    // answer that the terminal sends after it arrives, CSI row;column R is
+    // the answer.
+    void expect_cursor_report();
+    bool cursor_report_outstanding() const { return report_outstanding_; }
+    // The position the terminal reported, once.
+    std::optional<console::Position> take_cursor_report();
+    // True once after a device attributes answer (CSI ? ... c) arrived.
+    bool take_device_attributes();
+
+  private:
+    enum class State { Ground, Escape, Csi, Ss3, LinuxFunction, Utf8 };
+
+    void start_sequence(State state);
+    void feed_utf8(std::uint8_t byte, std::vector<console::Key>& keys);
+    std::optional<console::Key> finish_sequence(std::uint8_t final_byte);
+    std::optional<console::Key> finish_report(std::uint8_t final_byte);
+    std::optional<console::Key> finish_kitty_key();
+
+    static constexpr std::size_t kMaxParameterBytes = 32;
+
+    State state_ = State::Ground;
+    // Parameter and intermediate bytes of the sequence being read.
+    char parameters_[kMaxParameterBytes] = {};
+    std::size_t parameter_length_ = 0;
+    bool parameters_overflowed_ = false;
+    bool has_intermediate_ = false;
+    // The UTF-8 character being read, and whether Alt came in front of it.
+    char32_t code_point_ = 0;
+    int continuation_bytes_left_ = 0;
+    int continuation_bytes_total_ = 0;
+    bool after_escape_ = false;
+
+    bool report_outstanding_ = false;
+    std::optional<console::Position> cursor_report_;
+    bool device_attributes_seen_ = false;
+};
+
+}  // namespace terminal

@@ -1,0 +1,455 @@
+#include "terminal/screen_update.hpp"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "values/code_page.hpp"
+
+namespace terminal {
+namespace {
+
+// The PC's colour numbers (blue 1, green 2, red 4) in ANSI order (red 1,
+// green 2, blue 4).
+constexpr std::array<int, 8> kAnsiColour = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// Spaces, byte 0 and byte 255 all look blank: such cells differ only by
+// their background.
+bool is_blank(std::uint8_t byte) {
+    return byte == ' ' || byte == 0x00 || byte == 0xFF;
+}
+
+bool looks_same(const console::Cell& a, const console::Cell& b) {
+    if (is_blank(a.byte) && is_blank(b.byte))
+        return console::background_of(a.attribute) == console::background_of(b.attribute);
+    return a == b;
+}
+
+int foreground_code(console::Attribute a) {
+    const int f = console::foreground_of(a);
+    return (f < 8 ? 30 : 90) + kAnsiColour[f & 7];
+}
+int background_code(int background) {
+    return 40 + kAnsiColour[background & 7];
+}
+
+console::Attribute with_background(console::Attribute a, int background) {
+    return static_cast<console::Attribute>((a & ~0x70) | ((background & 7) << 4));
+}
+
+void append_number(int n, std::string& out) {
+    out += std::to_string(n);
+}
+
+// CSI n letter, leaving out a count of 1.
+std::string csi_count(int n, char final_byte) {
+    std::string s = "\x1b[";
+    if (n != 1) s += std::to_string(n);
+    s += final_byte;
+    return s;
+}
+
+std::string cursor_position(console::Position p) {
+    std::string s = "\x1b[";
+    if (p.row != 1 || p.column != 1) {
+        s += std::to_string(p.row);
+        if (p.column != 1) s += ";" + std::to_string(p.column);
+    }
+    s += 'H';
+    return s;
+}
+
+// A run of blanks this long is erased with one sequence instead of being
+// written as spaces.
+constexpr int kShortestErasedRun = 6;
+
+}  // namespace
+
+int ScreenUpdater::visible_rows() const {
+    return std::clamp(size_.rows, 1, console::kRows);
+}
+int ScreenUpdater::visible_columns() const {
+    return std::clamp(size_.columns, 1, console::kColumns);
+}
+int ScreenUpdater::region_bottom() const {
+    const int bottom = std::min(size_.rows, console::kLastScrollingRow);
+    return bottom >= 2 ? bottom : 0;
+}
+
+void ScreenUpdater::forget() {
+    screen_known_ = false;
+    modes_set_ = false;
+    colours_.reset();
+    cursor_.reset();
+    cursor_visible_.reset();
+    cursor_shape_.reset();
+}
+
+void ScreenUpdater::forget_modes() {
+    modes_set_ = false;
+}
+
+void ScreenUpdater::assume_shown(const console::Screen& screen,
+                                 std::optional<console::Position> cursor, TerminalSize size) {
+    forget();
+    size_ = size;
+    shown_ = screen;
+    screen_known_ = true;
+    if (cursor && cursor->row >= 1 && cursor->row <= size_.rows && cursor->column >= 1 &&
+        cursor->column <= size_.columns)
+        cursor_ = cursor;
+}
+
+void ScreenUpdater::update(const console::Screen& next, console::CursorShape cursor,
+                           TerminalSize size, std::string& out) {
+    if (size != size_) {
+        forget();
+        size_ = size;
+    }
+    // A hidden cursor is hidden before drawing, so that it does not run
+    // along with the drawing.
+    if (cursor == console::CursorShape::Hidden && cursor_visible_ != false) {
+        out += "\x1b[?25l";
+        cursor_visible_ = false;
+    }
+    if (!modes_set_) {
+        out += "\x1b[?7l";
+        if (const int bottom = region_bottom()) {
+            // Setting the scroll region also moves the cursor home.
+            out += "\x1b[1;";
+            append_number(bottom, out);
+            out += 'r';
+            cursor_ = console::Position{1, 1};
+        }
+        modes_set_ = true;
+    }
+    if (!screen_known_) {
+        repaint_from_blank(next, out);
+    } else if (next.scroll_count > shown_.scroll_count) {
+        scroll(next, next.scroll_count - shown_.scroll_count, out);
+    }
+    shown_.scroll_count = next.scroll_count;
+    draw_changes(next, out);
+    place_cursor(next, cursor, out);
+}
+
+// Clears the terminal in the background most of the screen's blanks have,
+// so that only the other cells need drawing.
+void ScreenUpdater::repaint_from_blank(const console::Screen& next, std::string& out) {
+    std::array<int, 8> blanks_in{};
+    std::optional<console::Attribute> first_drawn;
+    for (int row = 1; row <= visible_rows(); ++row)
+        for (int column = 1; column <= visible_columns(); ++column) {
+            const console::Cell& cell = next.cell(row, column);
+            if (is_blank(cell.byte)) {
+                ++blanks_in[console::background_of(cell.attribute)];
+            } else if (!first_drawn) {
+                first_drawn = cell.attribute;
+            }
+        }
+    const int background =
+        static_cast<int>(std::max_element(blanks_in.begin(), blanks_in.end()) - blanks_in.begin());
+    // The first SGR sends every part; taking the first drawn cell's
+    // colours saves changing them right after.
+    set_colours(with_background(first_drawn.value_or(console::kNormalAttribute), background), out);
+    out += "\x1b[2J";
+    const console::Cell blank{' ', console::make_attribute(7, background)};
+    for (int row = 1; row <= console::kRows; ++row)
+        for (int column = 1; column <= console::kColumns; ++column)
+            shown_.cell(row, column) = blank;
+    screen_known_ = true;
+}
+
+// Scrolls the terminal's region by line feeds at its bottom margin (every
+// terminal has that, unlike CSI S), and makes the model follow: the rows
+// brought in are blanks in the current background.
+void ScreenUpdater::scroll(const console::Screen& next, std::uint64_t count, std::string& out) {
+    const int bottom = region_bottom();
+    if (bottom == 0 || count >= static_cast<std::uint64_t>(bottom)) return;  // repainted
+    const int n = static_cast<int>(count);
+    const console::Cell& filler = next.cell(bottom, visible_columns());
+    if (is_blank(filler.byte)) {
+        set_background(console::background_of(filler.attribute), out);
+    } else if (!colours_) {
+        set_colours(console::kNormalAttribute, out);
+    }
+    move_to(console::Position{bottom, cursor_ ? cursor_->column : 1}, out);
+    out.append(static_cast<std::size_t>(n), '\n');
+    for (int row = 1; row <= bottom; ++row)
+        for (int column = 1; column <= console::kColumns; ++column)
+            shown_.cell(row, column) =
+                row + n <= bottom ? shown_.cell(row + n, column) : console::Cell{' ', *colours_};
+}
+
+// Draws the changed cells in the cheaper of two orders: row by row, or
+// colour by colour (all blanks first, then the cells of each colour row by
+// row), which saves colour changes where colours alternate along the rows
+// but costs cursor moves.
+void ScreenUpdater::draw_changes(const console::Screen& next, std::string& out) {
+    std::vector<console::Attribute> colours;
+    if (colours_) colours.push_back(*colours_);
+    for (int row = 1; row <= visible_rows(); ++row)
+        for (int column = 1; column <= visible_columns(); ++column) {
+            const console::Cell& cell = next.cell(row, column);
+            if (!is_blank(cell.byte) && !looks_same(shown_.cell(row, column), cell) &&
+                std::find(colours.begin(), colours.end(), cell.attribute) == colours.end())
+                colours.push_back(cell.attribute);
+        }
+    if (colours.size() <= 1) {
+        draw_pass(next, CellsToDraw{}, out);
+        return;
+    }
+    ScreenUpdater by_colour = *this;
+    std::string by_colour_bytes;
+    by_colour.draw_pass(next, CellsToDraw{CellsToDraw::Kind::Blanks}, by_colour_bytes);
+    for (const console::Attribute colour : colours)
+        by_colour.draw_colour(next, colour, by_colour_bytes);
+
+    std::string by_row_bytes;
+    draw_pass(next, CellsToDraw{}, by_row_bytes);
+    if (by_colour_bytes.size() < by_row_bytes.size()) {
+        *this = std::move(by_colour);
+        out += by_colour_bytes;
+    } else {
+        out += by_row_bytes;
+    }
+}
+
+// The changed cells of one colour, run by run, each time going on with
+// the run that is cheapest to reach: a frame's vertical lines are drawn
+// down their columns, which costs less than crossing the rows. Past a few
+// hundred runs the search would cost more than it saves.
+void ScreenUpdater::draw_colour(const console::Screen& next, console::Attribute colour,
+                                std::string& out) {
+    struct Run {
+        int row;
+        int first;
+        int last;
+    };
+    std::vector<Run> runs;
+    const auto wanted = [&](int row, int column) {
+        const console::Cell& cell = next.cell(row, column);
+        return !is_blank(cell.byte) && cell.attribute == colour &&
+               !looks_same(shown_.cell(row, column), cell);
+    };
+    for (int row = 1; row <= visible_rows(); ++row)
+        for (int column = 1; column <= visible_columns(); ++column) {
+            if (!wanted(row, column)) continue;
+            Run run{row, column, column};
+            while (run.last < visible_columns() && wanted(row, run.last + 1)) ++run.last;
+            runs.push_back(run);
+            column = run.last;
+        }
+    constexpr std::size_t kMostRunsSearched = 200;
+    if (runs.size() > kMostRunsSearched) {
+        draw_pass(next, CellsToDraw{CellsToDraw::Kind::OneColour, colour}, out);
+        return;
+    }
+    std::vector<bool> drawn(runs.size(), false);
+    for (std::size_t left = runs.size(); left > 0; --left) {
+        std::size_t best = 0;
+        std::size_t best_cost = std::string::npos;
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            if (drawn[i]) continue;
+            const std::size_t cost = movement(console::Position{runs[i].row, runs[i].first}).size();
+            if (cost < best_cost) {
+                best = i;
+                best_cost = cost;
+            }
+        }
+        drawn[best] = true;
+        const Run& run = runs[best];
+        move_to(console::Position{run.row, run.first}, out);
+        for (int column = run.first; column <= run.last; ++column)
+            write_cell(run.row, column, next.cell(run.row, column), out);
+    }
+}
+
+// One pass row by row over the changed cells: all of them, only the
+// blanks, or only the non-blank cells in one colour.
+void ScreenUpdater::draw_pass(const console::Screen& next, CellsToDraw which, std::string& out) {
+    const auto wanted = [which](const console::Cell& cell) {
+        switch (which.kind) {
+            case CellsToDraw::Kind::All:
+                return true;
+            case CellsToDraw::Kind::Blanks:
+                return is_blank(cell.byte);
+            case CellsToDraw::Kind::OneColour:
+                return !is_blank(cell.byte) && cell.attribute == which.colour;
+        }
+        return true;
+    };
+    const int columns = visible_columns();
+    for (int row = 1; row <= visible_rows(); ++row) {
+        int column = 1;
+        while (column <= columns) {
+            const console::Cell& cell = next.cell(row, column);
+            if (looks_same(shown_.cell(row, column), cell) || !wanted(cell)) {
+                ++column;
+                continue;
+            }
+            move_to(console::Position{row, column}, out);
+            if (is_blank(cell.byte)) {
+                // A run of blanks in one background up to its last changed
+                // cell is erased at once when that is shorter.
+                const int background = console::background_of(cell.attribute);
+                int run_end = column;
+                int last_changed = column;
+                while (run_end + 1 <= columns && is_blank(next.cell(row, run_end + 1).byte) &&
+                       console::background_of(next.cell(row, run_end + 1).attribute) ==
+                           background) {
+                    ++run_end;
+                    if (!looks_same(shown_.cell(row, run_end), next.cell(row, run_end)))
+                        last_changed = run_end;
+                }
+                const bool to_edge = run_end == columns && size_.columns <= console::kColumns;
+                const int length = (to_edge ? run_end : last_changed) - column + 1;
+                if (length >= kShortestErasedRun || (to_edge && length > 3)) {
+                    set_background(background, out);
+                    out += to_edge ? std::string("\x1b[K") : csi_count(length, 'X');
+                    for (int c = column; c < column + length; ++c)
+                        shown_.cell(row, c) = console::Cell{' ', *colours_};
+                    column += length;
+                    continue;
+                }
+            }
+            write_cell(row, column, cell, out);
+            ++column;
+        }
+    }
+}
+
+void ScreenUpdater::write_cell(int row, int column, const console::Cell& cell, std::string& out) {
+    if (is_blank(cell.byte)) {
+        set_background(console::background_of(cell.attribute), out);
+        out += ' ';
+        shown_.cell(row, column) = console::Cell{' ', *colours_};
+    } else {
+        set_colours(cell.attribute, out);
+        out += values::glyph_utf8(cell.byte);
+        shown_.cell(row, column) = cell;
+    }
+    // With autowrap off the cursor stays on the terminal's last column.
+    if (column < size_.columns) cursor_ = console::Position{row, column + 1};
+}
+
+void ScreenUpdater::place_cursor(const console::Screen& next, console::CursorShape cursor,
+                                 std::string& out) {
+    const console::Position target{std::clamp(next.cursor.row, 1, visible_rows()),
+                                   std::clamp(next.cursor.column, 1, visible_columns())};
+    if (cursor_ != target) move_to(target, out);
+    if (cursor == console::CursorShape::Hidden) return;
+    if (cursor_shape_ != cursor) {
+        // Blinking underline and blinking block: the nearest this terminal
+        // family has to the PC's underline and half-cell cursors.
+        out += cursor == console::CursorShape::Underline ? "\x1b[3 q" : "\x1b[1 q";
+        cursor_shape_ = cursor;
+    }
+    if (cursor_visible_ != true) {
+        out += "\x1b[?25h";
+        cursor_visible_ = true;
+    }
+}
+
+void ScreenUpdater::move_to(console::Position to, std::string& out) {
+    out += movement(to);
+    cursor_ = to;
+}
+
+// The cheapest of: an absolute position, a relative move, a carriage
+// return with a move along the row, or line feeds where they cannot
+// scroll; along a row, writing the cells again costs less than a move when
+// they are short and drawn in the current colours.
+std::string ScreenUpdater::movement(console::Position to) const {
+    if (cursor_ == to) return "";
+    std::string best = cursor_position(to);
+    // A move down that starts inside the scroll region stops at its bottom
+    // margin (row 24), so row 25 is reached from above only by position.
+    const int bottom = region_bottom();
+    const bool crosses_bottom_margin =
+        cursor_ && bottom != 0 && cursor_->row <= bottom && to.row > bottom;
+    if (cursor_ && !crosses_bottom_margin) {
+        const console::Position from = *cursor_;
+        const std::string down = vertical_move(from.row, to.row);
+        const std::string candidates[] = {
+            down + horizontal_move(to.row, from.column, to.column),
+            down + "\r" + horizontal_move(to.row, 1, to.column),
+        };
+        for (const std::string& candidate : candidates)
+            if (candidate.size() < best.size()) best = candidate;
+    }
+    return best;
+}
+
+std::string ScreenUpdater::vertical_move(int from, int to) const {
+    if (to == from) return "";
+    if (to < from) return csi_count(from - to, 'A');
+    const std::string by_sequence = csi_count(to - from, 'B');
+    // A line feed scrolls on the region's bottom margin; above it, it only
+    // moves down (the output is not post-processed, so the column stays).
+    if (to <= region_bottom() && to - from < static_cast<int>(by_sequence.size()))
+        return std::string(static_cast<std::size_t>(to - from), '\n');
+    return by_sequence;
+}
+
+std::string ScreenUpdater::horizontal_move(int row, int from, int to) const {
+    if (to == from) return "";
+    if (to < from) {
+        const std::string by_sequence = csi_count(from - to, 'D');
+        if (from - to < static_cast<int>(by_sequence.size()))
+            return std::string(static_cast<std::size_t>(from - to), '\b');
+        return by_sequence;
+    }
+    std::string by_sequence = csi_count(to - from, 'C');
+    // The cells passed over are already right; they can be written again
+    // when the current colours draw them the same.
+    if (!colours_) return by_sequence;
+    std::string rewritten;
+    for (int column = from; column < to; ++column) {
+        const console::Cell& cell = shown_.cell(row, column);
+        if (is_blank(cell.byte)) {
+            if (console::background_of(cell.attribute) != console::background_of(*colours_))
+                return by_sequence;
+            rewritten += ' ';
+        } else {
+            if (cell.attribute != *colours_) return by_sequence;
+            rewritten += values::glyph_utf8(cell.byte);
+        }
+        if (rewritten.size() >= by_sequence.size()) return by_sequence;
+    }
+    return rewritten;
+}
+
+// SGR for a drawn character: only the parts that change, or all of them
+// (after a reset) when the terminal's colours are not known.
+void ScreenUpdater::set_colours(console::Attribute attribute, std::string& out) {
+    if (colours_ == attribute) return;
+    std::string parameters;
+    const auto add = [&parameters](int code) {
+        if (!parameters.empty()) parameters += ';';
+        parameters += std::to_string(code);
+    };
+    if (!colours_) {
+        add(0);
+        add(foreground_code(attribute));
+        add(background_code(console::background_of(attribute)));
+        if (console::blinks(attribute)) add(5);
+    } else {
+        if (console::foreground_of(attribute) != console::foreground_of(*colours_))
+            add(foreground_code(attribute));
+        if (console::background_of(attribute) != console::background_of(*colours_))
+            add(background_code(console::background_of(attribute)));
+        if (console::blinks(attribute) != console::blinks(*colours_))
+            add(console::blinks(attribute) ? 5 : 25);
+    }
+    out += "\x1b[" + parameters + "m";
+    colours_ = attribute;
+}
+
+// SGR for a blank: only the background counts.
+void ScreenUpdater::set_background(int background, std::string& out) {
+    if (colours_ && console::background_of(*colours_) == background) return;
+    set_colours(with_background(colours_.value_or(console::kNormalAttribute), background), out);
+}
+
+}  // namespace terminal

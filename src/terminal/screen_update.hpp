@@ -1,0 +1,95 @@
+// What the terminal shows, as far as the program knows it, and the bytes
+// that turn it into a new screen. The updater remembers the cells it has
+// drawn, the terminal's current colours, cursor, cursor shape and modes, and
+// for each new screen appends to a string only what changed: colours only
+// where they change, cheap cursor moves, erase sequences for runs of
+// blanks, the changed cells row by row or colour by colour, whichever is
+// shorter, and the terminal's own scrolling for rows 1 to 24. Nothing here
+// does I/O, so tests can feed the bytes to a terminal emulator.
+//
+// While it runs, the terminal is kept with autowrap off (so column 80 can
+// be written without wrapping) and with rows 1 to 24 as the scroll region
+// (row 25 never scrolls). Cells outside a terminal smaller than 80 x 25
+// are never written.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "console/screen.hpp"
+#include "console/terminal.hpp"
+
+namespace terminal {
+
+struct TerminalSize {
+    int rows = console::kRows;
+    int columns = console::kColumns;
+
+    friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
+};
+
+class ScreenUpdater {
+  public:
+    // Appends the bytes that make the terminal show `next`, with the
+    // cursor in the given shape at next.cursor (column 81 is shown on
+    // column 80). A size other than the last one repaints everything.
+    void update(const console::Screen& next, console::CursorShape cursor, TerminalSize size,
+                std::string& out);
+
+    // Nothing about the terminal is known any more (at the start, after a
+    // resize or a stop): the next update sets the modes, clears and
+    // repaints.
+    void forget();
+
+    // The scroll region and autowrap were given back to the terminal's
+    // defaults (the hand-off): the next update sets them again. They move
+    // nothing and change no colour when given back with the cursor saved.
+    void forget_modes();
+
+    // Another program used the terminal: take `screen` as what it shows on
+    // a terminal of `size` (which may have changed meanwhile), with the
+    // cursor where the terminal reported it, if it did, and nothing else
+    // known. The next update does not repaint what the other program wrote.
+    void assume_shown(const console::Screen& screen, std::optional<console::Position> cursor,
+                      TerminalSize size);
+
+  private:
+    int visible_rows() const;
+    int visible_columns() const;
+    // The bottom of the scroll region, 0 when the terminal is too small to
+    // have one.
+    int region_bottom() const;
+
+    void repaint_from_blank(const console::Screen& next, std::string& out);
+    void scroll(const console::Screen& next, std::uint64_t count, std::string& out);
+    void draw_changes(const console::Screen& next, std::string& out);
+    // Which of the changed cells one pass over the screen draws.
+    struct CellsToDraw {
+        enum class Kind { All, Blanks, OneColour };
+        Kind kind = Kind::All;
+        console::Attribute colour = 0;  // for OneColour
+    };
+    void draw_pass(const console::Screen& next, CellsToDraw which, std::string& out);
+    void draw_colour(const console::Screen& next, console::Attribute colour, std::string& out);
+    void place_cursor(const console::Screen& next, console::CursorShape cursor, std::string& out);
+
+    void move_to(console::Position to, std::string& out);
+    std::string movement(console::Position to) const;
+    std::string horizontal_move(int row, int from, int to) const;
+    std::string vertical_move(int from, int to) const;
+    void set_colours(console::Attribute attribute, std::string& out);
+    void set_background(int background, std::string& out);
+    void write_cell(int row, int column, const console::Cell& cell, std::string& out);
+
+    console::Screen shown_;
+    bool screen_known_ = false;
+    bool modes_set_ = false;
+    TerminalSize size_;
+    std::optional<console::Attribute> colours_;  // the terminal's current SGR colours
+    std::optional<console::Position> cursor_;    // where the terminal's cursor is
+    std::optional<bool> cursor_visible_;
+    std::optional<console::CursorShape> cursor_shape_;  // as last set: Underline or Block
+};
+
+}  // namespace terminal

@@ -1,0 +1,285 @@
+#include "terminal/tty_signals.hpp"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <iterator>
+
+namespace terminal::tty_signals {
+namespace {
+
+// A byte string kept where a signal handler can reach it.
+struct FixedBytes {
+    char bytes[64] = {};
+    std::size_t length = 0;
+
+    void set(std::string_view s) {
+        length = std::min(s.size(), sizeof bytes);
+        std::memcpy(bytes, s.data(), length);
+    }
+};
+
+Settings g_settings;  // the string_views in it are not used by handlers
+FixedBytes g_enter;
+FixedBytes g_leave;
+FixedBytes g_hand_over;
+
+volatile sig_atomic_t g_raw = 0;       // raw mode is on now
+volatile sig_atomic_t g_want_raw = 0;  // raw mode belongs on (not handed over or ended)
+volatile sig_atomic_t g_entering = 0;  // raw mode is being entered (maybe stopped in it)
+volatile sig_atomic_t g_break = 0;
+volatile sig_atomic_t g_redraw = 0;
+int g_wake[2] = {-1, -1};
+bool g_armed = false;
+
+// The signals that end the program: it gives the terminal back first.
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP,  SIGQUIT, SIGSEGV,   SIGBUS,
+                                  SIGFPE,  SIGILL,  SIGABRT, SIGUSR1,   SIGUSR2,
+                                  SIGALRM, SIGXCPU, SIGPROF, SIGVTALRM, SIGSYS};
+constexpr int kOtherSignals[] = {SIGINT, SIGWINCH, SIGTSTP, SIGCONT};
+struct sigaction g_previous_ending[std::size(kEndingSignals)];
+struct sigaction g_previous_other[std::size(kOtherSignals)];
+std::terminate_handler g_previous_terminate = nullptr;
+
+// The crash signals may come from a stack overflow; their handler runs
+// on a stack of its own.
+alignas(16) char g_alternate_stack[64 * 1024];
+
+void write_bytes(const FixedBytes& b) {
+    if (g_settings.write_fd < 0 || b.length == 0) return;
+    // Nothing can be done about a failing write while the terminal is
+    // being given back; the restore of the modes below still runs.
+    (void)!write(g_settings.write_fd, b.bytes, b.length);
+}
+
+void wake(char why) {
+    const int saved = errno;
+    // A full pipe already wakes the loop; the byte is not needed then.
+    (void)!write(g_wake[1], &why, 1);
+    errno = saved;
+}
+
+bool in_foreground(int fd) {
+    return tcgetpgrp(fd) == getpgrp();
+}
+
+// tcsetattr from a background process group draws SIGTTOU, which would
+// stop the program in the middle of giving the terminal back; with
+// SIGTTOU blocked the change is made.
+void restore_modes(int fd, const termios& modes) {
+    if (fd < 0) return;
+    sigset_t ttou, old;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &ttou, &old);
+    // TCSADRAIN: what was written reaches the terminal in the program's
+    // modes before the saved ones come back.
+    tcsetattr(fd, TCSADRAIN, &modes);
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+void restore_saved_modes() {
+    restore_modes(g_settings.input_fd, g_settings.input_saved);
+    restore_modes(g_settings.output_fd, g_settings.output_saved);
+}
+
+// Taking the terminal in the background does draw SIGTTOU: the program
+// waits, stopped, until it is brought to the foreground, instead of
+// changing the modes under the shell.
+void set_raw_modes(int fd, const termios& modes) {
+    // TCSANOW keeps the keys typed ahead (TCSAFLUSH would drop them).
+    if (fd >= 0) tcsetattr(fd, TCSANOW, &modes);
+}
+
+void enter_raw_now() {
+    g_entering = 1;
+    set_raw_modes(g_settings.input_fd, g_settings.input_raw);
+    set_raw_modes(g_settings.output_fd, g_settings.output_raw);
+    g_raw = 1;
+    write_bytes(g_enter);
+    g_entering = 0;
+}
+
+// The leave string and the saved modes, keeping raw mode wanted (a stop
+// takes it back when the program continues).
+void leave_now() {
+    if (!g_raw) return;
+    g_raw = 0;
+    write_bytes(g_leave);
+    restore_saved_modes();
+}
+
+int any_tty_fd() {
+    return g_settings.input_fd >= 0 ? g_settings.input_fd : g_settings.output_fd;
+}
+
+// Taking raw mode back after a stop, unless the program is continued in
+// the background (where touching the terminal would stop it again) or the
+// terminal is handed over.
+void retake_after_stop() {
+    const int fd = any_tty_fd();
+    // A program stopped while entering raw mode finishes that itself.
+    if (g_want_raw && !g_raw && !g_entering && (fd < 0 || in_foreground(fd))) enter_raw_now();
+    g_redraw = 1;
+    wake('c');
+}
+
+void on_ending_signal(int signal_number) {
+    leave_now();
+    signal(signal_number, SIG_DFL);
+    raise(signal_number);  // delivered with the default action once this returns
+}
+
+void on_break(int) {
+    g_break = 1;
+    wake('b');
+}
+
+void on_resize(int) {
+    g_redraw = 1;
+    wake('w');
+}
+
+void on_stop(int);
+
+void install(int signal_number, void (*handler)(int), int flags, struct sigaction* previous) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    action.sa_flags = flags;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal_number, &action, previous);
+}
+
+// An outside SIGTSTP (with ISIG off, Ctrl+Z is a key): the terminal is
+// given back, the program stops, and when it continues it takes raw mode
+// back and draws everything again.
+void on_stop(int) {
+    const int saved = errno;
+    leave_now();
+    signal(SIGTSTP, SIG_DFL);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+    raise(SIGTSTP);  // stopped here until SIGCONT
+    install(SIGTSTP, on_stop, SA_RESTART, nullptr);
+    retake_after_stop();
+    errno = saved;
+}
+
+void on_continue(int) {
+    const int saved = errno;
+    retake_after_stop();
+    errno = saved;
+}
+
+void leave_at_exit() {
+    leave();
+}
+
+[[noreturn]] void leave_on_terminate() {
+    leave();
+    if (g_previous_terminate != nullptr) g_previous_terminate();
+    std::abort();
+}
+
+}  // namespace
+
+void arm(const Settings& settings) {
+    g_settings = settings;
+    g_enter.set(settings.enter);
+    g_leave.set(settings.leave);
+    g_hand_over.set(settings.hand_over);
+    g_break = 0;
+    g_redraw = 0;
+    if (g_wake[0] < 0 && pipe2(g_wake, O_NONBLOCK | O_CLOEXEC) != 0) g_wake[0] = g_wake[1] = -1;
+
+    stack_t stack{};
+    stack.ss_sp = g_alternate_stack;
+    stack.ss_size = sizeof g_alternate_stack;
+    sigaltstack(&stack, nullptr);
+
+    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
+        install(kEndingSignals[i], on_ending_signal, SA_ONSTACK, &g_previous_ending[i]);
+    install(SIGINT, on_break, SA_RESTART, &g_previous_other[0]);
+    install(SIGWINCH, on_resize, SA_RESTART, &g_previous_other[1]);
+    install(SIGTSTP, on_stop, SA_RESTART, &g_previous_other[2]);
+    install(SIGCONT, on_continue, SA_RESTART, &g_previous_other[3]);
+    // A file-size limit makes write() fail with EFBIG, which the file code
+    // reports, instead of ending the program.
+    signal(SIGXFSZ, SIG_IGN);
+    // Output to a pipe or printer whose reader has gone fails with EPIPE
+    // instead of ending the program with the terminal still in raw mode.
+    signal(SIGPIPE, SIG_IGN);
+
+    static bool exit_hook_installed = false;
+    if (!exit_hook_installed) {
+        std::atexit(leave_at_exit);
+        exit_hook_installed = true;
+    }
+    g_previous_terminate = std::set_terminate(leave_on_terminate);
+    g_armed = true;
+}
+
+void disarm() {
+    if (!g_armed) return;
+    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
+        sigaction(kEndingSignals[i], &g_previous_ending[i], nullptr);
+    for (std::size_t i = 0; i < std::size(kOtherSignals); ++i)
+        sigaction(kOtherSignals[i], &g_previous_other[i], nullptr);
+    std::set_terminate(g_previous_terminate);
+    g_armed = false;
+}
+
+void enter_raw() {
+    g_want_raw = 1;
+    enter_raw_now();
+}
+
+void leave() {
+    g_want_raw = 0;
+    leave_now();
+}
+
+void hand_over() {
+    g_want_raw = 0;
+    if (!g_raw) return;
+    g_raw = 0;
+    write_bytes(g_hand_over);
+    restore_saved_modes();
+}
+
+int wake_fd() {
+    return g_wake[0];
+}
+
+void drain_wake() {
+    char bytes[64];
+    while (g_wake[0] >= 0 && read(g_wake[0], bytes, sizeof bytes) > 0) {
+    }
+}
+
+bool take_break() {
+    if (!g_break) return false;
+    g_break = 0;
+    return true;
+}
+
+bool take_redraw() {
+    if (!g_redraw) return false;
+    g_redraw = 0;
+    return true;
+}
+
+void forget_pending() {
+    g_break = 0;
+    g_redraw = 0;
+}
+
+}  // namespace terminal::tty_signals

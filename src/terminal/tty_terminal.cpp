@@ -1,0 +1,363 @@
+// The tty backend. Every escape sequence the program sends to a terminal:
+//
+// From this file:
+//   CSI > 1 u        push kitty keyboard flag 1 (disambiguate): Esc,
+//                    Ctrl+letter, Ctrl+Backspace, Ctrl+Pause and
+//                    Ctrl+Print Screen come as CSI ... u; Enter, Tab and
+//                    Backspace stay plain bytes. Other terminals ignore it.
+//   CSI < u          pop the kitty flags again
+//   CSI 6 n          ask for the cursor position (answer CSI row ; column R)
+//   CSI c            ask for the device attributes; every terminal answers
+//                    (CSI ? ... c), which ends the wait for the position
+//   ESC 7 CSI r ESC 8  reset the scroll region; CSI r homes the cursor, so it
+//                    is saved and restored around it
+//   CSI 0 SP q       the user's own cursor shape
+//   CSI ? 25 h       cursor shown
+//   CSI ? 7 h        autowrap on
+//   CSI 0 m          colours back to the terminal's defaults (at the end)
+//   BEL              the beep
+// From the screen updater (screen_update.cpp):
+//   CSI ? 7 l        autowrap off, so that column 80 can be written
+//   CSI 1 ; 24 r     rows 1 to 24 as the scroll region (the terminal's last
+//                    row when it has fewer)
+//   CSI 0 ; fg ; bg m, and then only the parts that change: fg 30-37 and
+//                    90-97, bg 40-47, blink 5 / 25
+//   CSI 2 J          clear, in the current background, before a repaint
+//   CSI K, CSI n X   erase to the end of the row, erase n cells
+//   CSI row ; col H, CSI n A/B/C/D, CR, BS, LF (only where it cannot
+//                    scroll)   cursor moves
+//   LF on row 24     scrolls rows 1 to 24 within the region
+//   CSI ? 25 l / h   cursor hidden / shown
+//   CSI 3 SP q, CSI 1 SP q   blinking underline (overwrite), blinking block
+//                    (insert)
+//   UTF-8            the code page 437 glyphs
+// Never the alternate screen: what the program showed stays after it ends.
+#include "terminal/tty_terminal.hpp"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+
+#include "terminal/tty_signals.hpp"
+
+namespace terminal {
+namespace {
+
+constexpr int kInput = 0;
+constexpr int kOutput = 1;
+
+// A lone ESC is the Esc key once the input has been quiet this long; a
+// sequence that has begun gets longer, since its bytes may arrive split
+// (over a slow link) and dropping it would turn its tail into text.
+constexpr int kLoneEscapeMilliseconds = 25;
+constexpr int kUnfinishedSequenceMilliseconds = 100;
+// How long the terminal gets to report the cursor position after the
+// hand-off.
+constexpr auto kCursorReportWait = std::chrono::milliseconds(500);
+
+constexpr std::string_view kPushKeyboardFlags = "\x1b[>1u";
+constexpr std::string_view kPopKeyboardFlags = "\x1b[<u";
+constexpr std::string_view kResetScrollRegion =
+    "\x1b"
+    "7\x1b[r\x1b"
+    "8";
+constexpr std::string_view kCursorQuery = "\x1b[6n\x1b[c";
+
+// The raw mode the program reads keys in (termios flags set for the
+// input) and the unprocessed output it draws with.
+termios raw_mode(termios t, bool for_input, bool for_output) {
+    if (for_input) {
+        t.c_iflag &= ~IGNBRK;                    // a break condition is not dropped silently ...
+        t.c_iflag &= ~BRKINT;                    // ... nor turned into SIGINT: serial lines only
+        t.c_iflag &= ~PARMRK;                    // no parity error marks inserted into the bytes
+        t.c_iflag &= ~ISTRIP;                    // bit 7 kept: UTF-8 needs it
+        t.c_iflag &= ~INLCR;                     // Ctrl+J (LF) arrives as LF, not CR
+        t.c_iflag &= ~IGNCR;                     // Enter (CR) is not dropped
+        t.c_iflag &= ~ICRNL;                     // Enter arrives as CR, not as LF like Ctrl+J
+        t.c_iflag &= ~IXON;                      // Ctrl+S and Ctrl+Q are keys, not flow control
+        t.c_iflag &= ~IXOFF;                     // the terminal driver sends no flow control bytes
+        t.c_iflag &= ~IXANY;                     // no key restarts stopped output
+        t.c_lflag &= ~ICANON;                    // every key at once, no line editing by the
+                                                 // driver (Ctrl+D, Ctrl+U, Ctrl+W, Ctrl+R are keys)
+        t.c_lflag &= ~ECHO;                      // the program draws what is typed itself
+        t.c_lflag &= ~ECHONL;                    // not even line feeds are echoed
+        t.c_lflag &= ~ISIG;                      // Ctrl+C, Ctrl+\ and Ctrl+Z are keys, not signals
+        t.c_lflag &= ~IEXTEN;                    // Ctrl+V and Ctrl+O are keys
+        t.c_cflag &= ~PARENB;                    // no parity bit ...
+        t.c_cflag = (t.c_cflag & ~CSIZE) | CS8;  // ... eight data bits
+        t.c_cc[VMIN] = 1;                        // read() returns as soon as one byte is there ...
+        t.c_cc[VTIME] = 0;                       // ... and has no timer: poll() does every timeout
+    }
+    if (for_output) {
+        t.c_oflag &= ~OPOST;  // bytes go out as written: LF moves down only and
+                              // keeps the column, which the cursor moves rely on
+    }
+    return t;
+}
+
+bool same_device(int a, int b) {
+    struct stat sa {};
+    struct stat sb {};
+    return fstat(a, &sa) == 0 && fstat(b, &sb) == 0 && S_ISCHR(sa.st_mode) &&
+           sa.st_rdev == sb.st_rdev;
+}
+
+TerminalSize terminal_size() {
+    winsize ws{};
+    if (ioctl(kOutput, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+        return TerminalSize{ws.ws_row, ws.ws_col};
+    return TerminalSize{};
+}
+
+bool is_interrupt_key(const console::Key& key) {
+    return key.name == console::KeyName::Break || key.name == console::KeyName::Pause ||
+           key.name == console::KeyName::PrintEcho;
+}
+
+// The byte strings of the terminal's modes, built once; the signal code
+// keeps copies of them.
+struct ModeStrings {
+    std::string enter;
+    std::string leave;
+    std::string hand_over;
+};
+
+ModeStrings mode_strings(bool draws, bool keyboard_flags) {
+    ModeStrings s;
+    if (keyboard_flags) {
+        s.enter = kPushKeyboardFlags;
+        s.leave = kPopKeyboardFlags;
+        s.hand_over = kPopKeyboardFlags;
+    }
+    if (draws) {
+        s.leave += std::string(kResetScrollRegion) + "\x1b[0 q\x1b[?25h\x1b[?7h\x1b[0m";
+        // Handing over keeps the cursor as drawn (shown, in the normal
+        // shape) and the colours as they are.
+        s.hand_over += std::string(kResetScrollRegion) + "\x1b[?7h";
+    }
+    return s;
+}
+
+}  // namespace
+
+TtyTerminal::TtyTerminal() {
+    input_is_tty_ = isatty(kInput) == 1;
+    output_is_tty_ = isatty(kOutput) == 1;
+    const bool one_terminal = input_is_tty_ && output_is_tty_ && same_device(kInput, kOutput);
+    keyboard_on_output_ = one_terminal;
+
+    tty_signals::Settings settings;
+    if (input_is_tty_ && tcgetattr(kInput, &settings.input_saved) == 0) {
+        settings.input_fd = kInput;
+        settings.input_raw = raw_mode(settings.input_saved, true, one_terminal);
+    }
+    if (output_is_tty_ && !one_terminal && tcgetattr(kOutput, &settings.output_saved) == 0) {
+        settings.output_fd = kOutput;
+        settings.output_raw = raw_mode(settings.output_saved, false, true);
+    }
+    const ModeStrings strings = mode_strings(output_is_tty_, keyboard_on_output_);
+    settings.write_fd = output_is_tty_ ? kOutput : -1;
+    settings.enter = strings.enter;
+    settings.leave = strings.leave;
+    settings.hand_over = strings.hand_over;
+    tty_signals::arm(settings);
+    tty_signals::enter_raw();
+    if (output_is_tty_) size_ = terminal_size();
+}
+
+TtyTerminal::~TtyTerminal() {
+    if (!finished_) {
+        write_output();
+        tty_signals::leave();
+    }
+    tty_signals::disarm();
+}
+
+void TtyTerminal::show(const console::Screen& screen, console::CursorShape cursor) {
+    last_screen_ = screen;
+    last_cursor_ = cursor;
+    shown_ = true;
+    if (!output_is_tty_ || finished_) return;
+    redraw_if_signalled();
+    updater_.update(screen, cursor, size_, output_);
+    write_output();
+}
+
+void TtyTerminal::redraw_if_signalled() {
+    if (!tty_signals::take_redraw()) return;
+    if (!output_is_tty_) return;
+    size_ = terminal_size();
+    updater_.forget();
+    if (shown_) updater_.update(last_screen_, last_cursor_, size_, output_);
+}
+
+console::Key TtyTerminal::read_key() {
+    for (;;) {
+        if (tty_signals::take_break()) return console::Key::named(console::KeyName::Break);
+        redraw_if_signalled();
+        if (!typed_ahead_.empty()) {
+            const console::Key key = typed_ahead_.front();
+            typed_ahead_.pop_front();
+            return key;
+        }
+        if (input_ended_) return console::Key::named(console::KeyName::Break);
+        write_output();
+        wait_for_input(escape_timeout());
+    }
+}
+
+int TtyTerminal::escape_timeout() const {
+    switch (decoder_.pending()) {
+        case KeyDecoder::Pending::Nothing:
+            return -1;
+        case KeyDecoder::Pending::LoneEscape:
+            return kLoneEscapeMilliseconds;
+        case KeyDecoder::Pending::Sequence:
+            return kUnfinishedSequenceMilliseconds;
+    }
+    return -1;
+}
+
+void TtyTerminal::wait_for_input(int timeout_ms) {
+    pollfd fds[2] = {{kInput, POLLIN, 0}, {tty_signals::wake_fd(), POLLIN, 0}};
+    const int ready = poll(fds, 2, timeout_ms);
+    if (ready < 0) return;  // EINTR: a signal, whose flag the caller looks at
+    if (ready == 0) {
+        take_keys(decoder_.flush());
+        return;
+    }
+    if (fds[1].revents != 0) tty_signals::drain_wake();
+    if (fds[0].revents != 0) read_available_input();
+}
+
+// One read of what is there. Its end (or a terminal that hung up, or no
+// input at all) ends the input: every key from then on is Ctrl+Break.
+void TtyTerminal::read_available_input() {
+    unsigned char bytes[256];
+    const ssize_t count = read(kInput, bytes, sizeof bytes);
+    if (count < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    if (count <= 0) {
+        take_keys(decoder_.flush());
+        input_ended_ = true;
+        return;
+    }
+    for (ssize_t i = 0; i < count; ++i) take_keys(decoder_.feed(bytes[i]));
+}
+
+void TtyTerminal::take_keys(const std::vector<console::Key>& keys) {
+    typed_ahead_.insert(typed_ahead_.end(), keys.begin(), keys.end());
+}
+
+bool TtyTerminal::take_break_signal() {
+    return tty_signals::take_break();
+}
+
+// Empties the keyboard buffer: the keys read already and, on a terminal,
+// those waiting in it (a pipe may never run dry). The interrupt keys are
+// no typed keys and stay.
+void TtyTerminal::discard_typed_ahead() {
+    while (input_is_tty_ && !input_ended_) {
+        pollfd input{kInput, POLLIN, 0};
+        if (poll(&input, 1, 0) <= 0) break;
+        read_available_input();
+    }
+    std::erase_if(typed_ahead_, [](const console::Key& key) { return !is_interrupt_key(key); });
+}
+
+void TtyTerminal::beep() {
+    if (output_is_tty_ && !finished_) output_ += '\a';
+}
+
+void TtyTerminal::suspend(const console::Screen& screen) {
+    last_screen_ = screen;
+    shown_ = true;
+    if (output_is_tty_) updater_.update(screen, console::CursorShape::Underline, size_, output_);
+    write_output();
+    tty_signals::hand_over();
+    updater_.forget_modes();
+}
+
+std::optional<console::Position> TtyTerminal::resume(const console::Screen& screen) {
+    tty_signals::enter_raw();
+    // Ctrl+Break and resizes while the other program ran were its own.
+    tty_signals::forget_pending();
+    tty_signals::drain_wake();
+    if (output_is_tty_) size_ = terminal_size();
+
+    std::optional<console::Position> reported;
+    if (keyboard_on_output_) {
+        decoder_.expect_cursor_report();
+        output_ += kCursorQuery;
+        write_output();
+        const auto deadline = std::chrono::steady_clock::now() + kCursorReportWait;
+        while (!decoder_.take_device_attributes() && !input_ended_) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) break;
+            // Keys typed meanwhile are kept as typed ahead.
+            pollfd input{kInput, POLLIN, 0};
+            if (poll(&input, 1, static_cast<int>(left.count())) > 0) read_available_input();
+        }
+        reported = decoder_.take_cursor_report();
+    }
+    // What the other program wrote is not known: the screen is taken as
+    // shown, with the cursor where the terminal says it is, and only the
+    // program's modes and the hidden cursor are set again.
+    console::Screen shown = screen;
+    if (reported)
+        shown.cursor = console::Position{std::clamp(reported->row, 1, console::kRows),
+                                         std::clamp(reported->column, 1, console::kColumns)};
+    updater_.assume_shown(shown, reported, size_);
+    last_screen_ = shown;
+    last_cursor_ = console::CursorShape::Hidden;
+    if (output_is_tty_) {
+        updater_.update(shown, console::CursorShape::Hidden, size_, output_);
+        write_output();
+    }
+    return reported;
+}
+
+bool TtyTerminal::is_interactive() const {
+    return input_is_tty_ && output_is_tty_;
+}
+
+void TtyTerminal::finish(const console::Screen& screen) {
+    if (finished_) return;
+    if (output_is_tty_) {
+        updater_.update(screen, last_cursor_, size_, output_);
+    } else {
+        for (int row = 1; row <= console::kRows; ++row) output_ += screen.row_text(row) + "\n";
+    }
+    write_output();
+    tty_signals::leave();
+    finished_ = true;
+}
+
+// One write of everything gathered, however the terminal takes it.
+void TtyTerminal::write_output() {
+    std::size_t done = 0;
+    while (done < output_.size()) {
+        const ssize_t n = write(kOutput, output_.data() + done, output_.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && errno == EAGAIN) {
+            pollfd output{kOutput, POLLOUT, 0};
+            poll(&output, 1, -1);
+        } else {
+            // The terminal or file is gone (hung up, full); there is no
+            // one left to show the output or an error to.
+            break;
+        }
+    }
+    output_.clear();
+}
+
+}  // namespace terminal

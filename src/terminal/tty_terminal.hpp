@@ -1,0 +1,72 @@
+// The real terminal: a POSIX tty on standard input and output. Keys are
+// read in raw mode and decoded; the screen is drawn by sending only what
+// changed since the last one shown; the terminal is given back as it was
+// found on every way out. Either side may be redirected: keys are then
+// read as bytes from the file or pipe (its end is Ctrl+Break), and output
+// that is no terminal gets no escape sequences, only the final screen as
+// plain text.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/key.hpp"
+#include "console/screen.hpp"
+#include "console/terminal.hpp"
+#include "terminal/key_decoder.hpp"
+#include "terminal/screen_update.hpp"
+
+namespace terminal {
+
+class TtyTerminal final : public console::Terminal {
+  public:
+    // Takes over file descriptors 0 and 1 and installs the signal
+    // handlers; only one may exist at a time.
+    TtyTerminal();
+    ~TtyTerminal() override;
+    TtyTerminal(const TtyTerminal&) = delete;
+    TtyTerminal& operator=(const TtyTerminal&) = delete;
+
+    void show(const console::Screen& screen, console::CursorShape cursor) override;
+    console::Key read_key() override;
+    bool take_break_signal() override;
+    void discard_typed_ahead() override;
+    void beep() override;
+    void suspend(const console::Screen& screen) override;
+    std::optional<console::Position> resume(const console::Screen& screen) override;
+    bool is_interactive() const override;
+    void finish(const console::Screen& screen) override;
+
+  private:
+    // Draws everything again after a resize or a continue.
+    void redraw_if_signalled();
+    // Waits for input (or a signal's wake-up) for at most `timeout_ms`
+    // (-1: no limit) and decodes what came into the typed-ahead keys.
+    void wait_for_input(int timeout_ms);
+    void read_available_input();
+    void take_keys(const std::vector<console::Key>& keys);
+    int escape_timeout() const;
+    void write_output();
+
+    bool input_is_tty_ = false;
+    bool output_is_tty_ = false;
+    // The keyboard belongs to the terminal drawn on: the kitty flags and
+    // the cursor report are asked of it.
+    bool keyboard_on_output_ = false;
+
+    KeyDecoder decoder_;
+    std::deque<console::Key> typed_ahead_;
+    bool input_ended_ = false;
+
+    ScreenUpdater updater_;
+    TerminalSize size_;
+    std::string output_;
+    console::Screen last_screen_;
+    console::CursorShape last_cursor_ = console::CursorShape::Hidden;
+    bool shown_ = false;
+    bool finished_ = false;
+};
+
+}  // namespace terminal
