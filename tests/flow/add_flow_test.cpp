@@ -138,7 +138,7 @@ TEST_F(AddFlow, TheThirteenthEntryLandsOnRow19AndTheFourteenthIsRefused) {
 }
 
 TEST_F(AddFlow, AFullDiskLeavesTheDirectoryAsItWasAndEndsInTheHandler) {
-    const int status = testing_support::run_in_child([] {
+    const auto outcome = testing_support::run_in_child([](testing_support::ChildChecks& checks) {
         ProgramRun run;
         WorkingDirectory::write_file("TONEQUIL.CFG", std::string(testing_support::kConfiguration));
         const std::string before = record("Ann", "555-0134", "Default");
@@ -150,16 +150,16 @@ TEST_F(AddFlow, AFullDiskLeavesTheDirectoryAsItWasAndEndsInTheHandler) {
         setrlimit(RLIMIT_FSIZE, &limit);
         run.terminal.add_keys("a\rBob Carter\r555-0178\r\rq\r");
         run.run();
-        const bool intact = WorkingDirectory::read_file("DIALDIR.DIR") == before;
-        const bool handled =
-            run.row(22).rfind(" \u2502 ERROR: Fatal Error, exiting program", 0) == 0;
-        return intact && handled ? 0 : 1;
+        checks.expect(WorkingDirectory::read_file("DIALDIR.DIR") == before,
+                      "DIALDIR.DIR as it was");
+        checks.expect(run.row(22).rfind(" \u2502 ERROR: Fatal Error, exiting program", 0) == 0,
+                      "the fatal-error message on row 22");
     });
-    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(outcome.passed()) << outcome.failures;
 }
 
 TEST_F(AddFlow, AReadOnlyDirectoryFileEndsInTheHandlerAtStartUp) {
-    const int status = testing_support::run_in_child([] {
+    const auto outcome = testing_support::run_in_child([](testing_support::ChildChecks& checks) {
         ProgramRun run;
         WorkingDirectory::write_file("TONEQUIL.CFG", std::string(testing_support::kConfiguration));
         const std::string before = record("Ann", "1", "Four");
@@ -167,12 +167,13 @@ TEST_F(AddFlow, AReadOnlyDirectoryFileEndsInTheHandlerAtStartUp) {
         std::filesystem::permissions("DIALDIR.DIR", std::filesystem::perms::owner_read);
         run.run();
         // The screen is blank but for the handler's message.
-        const bool blank_screen = run.row(1).empty() && run.row(4).empty();
-        const bool handled = run.row(22) == "   ERROR: Fatal Error, exiting program";
-        const bool intact = WorkingDirectory::read_file("DIALDIR.DIR") == before;
-        return blank_screen && handled && intact ? 0 : 1;
+        checks.expect(run.row(1).empty() && run.row(4).empty(), "a blank screen");
+        checks.expect(run.row(22) == "   ERROR: Fatal Error, exiting program",
+                      "the fatal-error message on row 22");
+        checks.expect(WorkingDirectory::read_file("DIALDIR.DIR") == before,
+                      "DIALDIR.DIR as it was");
     });
-    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(outcome.passed()) << outcome.failures;
 }
 
 }  // namespace
