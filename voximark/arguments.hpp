@@ -1,3 +1,4 @@
+// The four words Tonequil puts behind VOXIMARK, checked and made ready to dial.
 #pragma once
 
 #include <cstddef>
@@ -7,9 +8,9 @@
 
 namespace voximark {
 
-inline constexpr unsigned max_delay_seconds = 255;
+inline constexpr unsigned kMaxDelaySeconds = 255;
 // Keeps "ATDT" + number + "#;" inside the 40-character command buffer of common modems.
-inline constexpr std::size_t max_number_length = 32;
+inline constexpr std::size_t kMaxNumberLength = 32;
 
 struct Port {
     std::string name;    // "COM2" when given by its DOS name, empty for a device path

@@ -1,4 +1,6 @@
-#include "dial_plan.hpp"
+// Building the six steps of a page and the time each dial may take.
+
+#include "voximark/dial_plan.hpp"
 
 namespace voximark {
 
@@ -6,11 +8,11 @@ namespace {
 
 using std::chrono::milliseconds;
 
-constexpr milliseconds dial_tone_wait{2000};  // S6
-constexpr milliseconds per_tone{100};
-constexpr milliseconds per_comma{2000};     // S8
-constexpr milliseconds answer_wait{60000};  // S7 is 30 to 60 s by model
-constexpr milliseconds margin{3000};
+constexpr milliseconds kDialToneWait{2000};  // S6
+constexpr milliseconds kPerTone{100};
+constexpr milliseconds kPerComma{2000};     // S8
+constexpr milliseconds kAnswerWait{60000};  // S7 is 30 to 60 s by model
+constexpr milliseconds kMargin{3000};
 
 Step command(std::string text, milliseconds timeout, std::string purpose) {
     Step step;
@@ -23,18 +25,18 @@ Step command(std::string text, milliseconds timeout, std::string purpose) {
 }  // namespace
 
 milliseconds dial_timeout(std::string_view dial_string) {
-    milliseconds total = dial_tone_wait + margin;
+    milliseconds total = kDialToneWait + kMargin;
     bool waits_for_line = false;
     for (char c : dial_string) {
         if (c == ',') {
-            total += per_comma;
+            total += kPerComma;
         } else if (c == 'W' || c == '@') {
             waits_for_line = true;
         } else if (c != ';') {
-            total += per_tone;
+            total += kPerTone;
         }
     }
-    if (waits_for_line) total += answer_wait;
+    if (waits_for_line) total += kAnswerWait;
     return total;
 }
 

@@ -1,3 +1,4 @@
+// The page as a list of steps: the commands, their time-outs and the wait.
 #pragma once
 
 #include <chrono>
@@ -5,13 +6,13 @@
 #include <string_view>
 #include <vector>
 
-#include "arguments.hpp"
-#include "settings.hpp"
+#include "voximark/arguments.hpp"
+#include "voximark/settings.hpp"
 
 namespace voximark {
 
 // Ends every command sent to the modem.
-inline constexpr std::string_view command_end = "\r";
+inline constexpr std::string_view kCommandEnd = "\r";
 
 struct Step {
     enum class Kind {

@@ -1,15 +1,17 @@
-#include "dry_run.hpp"
+// Describing each step of the plan as the bytes it sends and what it expects.
+
+#include "voximark/dry_run.hpp"
 
 #include <string>
 
-#include "quoting.hpp"
+#include "voximark/quoting.hpp"
 
 namespace voximark {
 
 namespace {
 
 std::string wire(const std::string& command) {
-    return quoted(command + std::string(command_end));
+    return quoted(command + std::string(kCommandEnd));
 }
 
 std::string describe(const Step& step) {

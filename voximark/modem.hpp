@@ -1,3 +1,4 @@
+// The command-and-reply conversation with a Hayes modem.
 #pragma once
 
 #include <sys/types.h>
@@ -7,15 +8,15 @@
 #include <string>
 #include <string_view>
 
-#include "deadline_poll.hpp"
-#include "report.hpp"
-#include "result_words.hpp"
+#include "voximark/deadline_poll.hpp"
+#include "voximark/report.hpp"
+#include "voximark/result_words.hpp"
 
 namespace voximark {
 
 // Whether a request to stop ends the wait for a reply. The hang-up is not interruptible:
 // it is what stopping is for.
-enum class Interruptible { yes, no };
+enum class Interruptible { Yes, No };
 
 struct Reply {
     enum class Kind {

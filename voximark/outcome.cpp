@@ -1,4 +1,6 @@
-#include "outcome.hpp"
+// The exit status and the report name of each outcome.
+
+#include "voximark/outcome.hpp"
 
 namespace voximark {
 

@@ -1,8 +1,9 @@
+// How a run ended, its exit status and its name in the report.
 #pragma once
 
 #include <string_view>
 
-#include "result_words.hpp"
+#include "voximark/result_words.hpp"
 
 namespace voximark {
 

@@ -1,8 +1,10 @@
-#include "page.hpp"
+// The steps of a page, one after the other, and the hang-up after them.
+
+#include "voximark/page.hpp"
 
 #include <algorithm>
 
-#include "quoting.hpp"
+#include "voximark/quoting.hpp"
 
 namespace voximark {
 
@@ -32,9 +34,9 @@ PageResult run_steps(const DialPlan& plan, Modem& modem, Sleeper& sleeper, Repor
     for (const Step& step : plan.steps) {
         switch (step.kind) {
             case Step::Kind::Command: {
-                Reply reply = modem.command(step.command, step.timeout, Interruptible::yes);
+                Reply reply = modem.command(step.command, step.timeout, Interruptible::Yes);
                 if (reply.kind == Reply::Kind::Silence && !step.fallback.empty()) {
-                    reply = modem.command(step.fallback, step.timeout, Interruptible::yes);
+                    reply = modem.command(step.fallback, step.timeout, Interruptible::Yes);
                 }
                 if (!reply.ok()) return failure(reply, step);
                 break;
@@ -56,7 +58,7 @@ bool hang_up(const DialPlan& plan, Modem& modem) {
     const auto step = std::find_if(plan.steps.begin(), plan.steps.end(),
                                    [](const Step& s) { return s.kind == Step::Kind::HangUp; });
     if (step == plan.steps.end()) return true;
-    return modem.command(step->command, step->timeout, Interruptible::no).ok();
+    return modem.command(step->command, step->timeout, Interruptible::No).ok();
 }
 
 }  // namespace

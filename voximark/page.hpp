@@ -1,12 +1,13 @@
+// Running a dial plan on the modem, hanging up whatever happens.
 #pragma once
 
 #include <string>
 
-#include "dial_plan.hpp"
-#include "modem.hpp"
-#include "outcome.hpp"
-#include "report.hpp"
-#include "sleeper.hpp"
+#include "voximark/dial_plan.hpp"
+#include "voximark/modem.hpp"
+#include "voximark/outcome.hpp"
+#include "voximark/report.hpp"
+#include "voximark/sleeper.hpp"
 
 namespace voximark {
 

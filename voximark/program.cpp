@@ -1,18 +1,20 @@
-#include "program.hpp"
+// Choosing what a run does (usage, dry run, page) and turning its end into a status.
+
+#include "voximark/program.hpp"
 
 #include <optional>
 #include <string>
 
-#include "arguments.hpp"
-#include "dial_plan.hpp"
-#include "dry_run.hpp"
-#include "modem.hpp"
-#include "page.hpp"
-#include "report.hpp"
-#include "serial_line.hpp"
-#include "sleeper.hpp"
-#include "stop_signal.hpp"
-#include "usage_error.hpp"
+#include "voximark/arguments.hpp"
+#include "voximark/dial_plan.hpp"
+#include "voximark/dry_run.hpp"
+#include "voximark/modem.hpp"
+#include "voximark/page.hpp"
+#include "voximark/report.hpp"
+#include "voximark/serial_line.hpp"
+#include "voximark/sleeper.hpp"
+#include "voximark/stop_signal.hpp"
+#include "voximark/usage_error.hpp"
 
 namespace voximark {
 

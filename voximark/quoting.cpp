@@ -1,4 +1,6 @@
-#include "quoting.hpp"
+// Spelling out control and non-ASCII bytes.
+
+#include "voximark/quoting.hpp"
 
 #include <array>
 

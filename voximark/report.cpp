@@ -1,8 +1,10 @@
-#include "report.hpp"
+// The wording of each report line.
+
+#include "voximark/report.hpp"
 
 #include <string>
 
-#include "quoting.hpp"
+#include "voximark/quoting.hpp"
 
 namespace voximark {
 

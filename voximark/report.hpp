@@ -1,11 +1,12 @@
+// The report VOXIMARK writes on standard output while it works.
 #pragma once
 
 #include <chrono>
 #include <ostream>
 #include <string_view>
 
-#include "dial_plan.hpp"
-#include "outcome.hpp"
+#include "voximark/dial_plan.hpp"
+#include "voximark/outcome.hpp"
 
 namespace voximark {
 

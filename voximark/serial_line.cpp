@@ -1,4 +1,6 @@
-#include "serial_line.hpp"
+// Opening, locking and setting up the line, and the hang-up by DTR on closing.
+
+#include "voximark/serial_line.hpp"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -11,7 +13,7 @@
 #include <thread>
 #include <utility>
 
-#include "line_speed.hpp"
+#include "voximark/line_speed.hpp"
 
 namespace voximark {
 
@@ -23,7 +25,7 @@ std::string error_text(int error_number) {
 
 // A Hayes modem takes a DTR drop shorter than S25 (0.05 s by default) for a glitch and
 // ignores it; a quarter of a second is safely longer and still a short wait at the end.
-constexpr std::chrono::milliseconds dtr_drop_hold{250};
+constexpr std::chrono::milliseconds kDtrDropHold{250};
 
 }  // namespace
 
@@ -106,7 +108,7 @@ void SerialLine::drop_dtr() noexcept {
     if (hold_) {
         hold_();
     } else {
-        std::this_thread::sleep_for(dtr_drop_hold);
+        std::this_thread::sleep_for(kDtrDropHold);
     }
 }
 

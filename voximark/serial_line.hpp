@@ -1,3 +1,4 @@
+// The serial line to the modem: opened, locked and set up, and put back on closing.
 #pragma once
 
 #include <termios.h>

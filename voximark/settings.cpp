@@ -1,19 +1,21 @@
-#include "settings.hpp"
+// Reading each setting and refusing a value that cannot be used.
+
+#include "voximark/settings.hpp"
 
 #include <charconv>
 #include <limits>
 #include <string>
 #include <string_view>
 
-#include "line_speed.hpp"
-#include "quoting.hpp"
-#include "usage_error.hpp"
+#include "voximark/line_speed.hpp"
+#include "voximark/quoting.hpp"
+#include "voximark/usage_error.hpp"
 
 namespace voximark {
 
 namespace {
 
-constexpr unsigned long max_timeout_ms = 3'600'000;
+constexpr unsigned long kMaxTimeoutMs = 3'600'000;
 
 std::optional<std::string_view> lookup_value(const EnvironmentLookup& lookup, const char* name) {
     const char* value = lookup(name);
@@ -48,7 +50,7 @@ std::optional<std::chrono::milliseconds> read_timeout(const EnvironmentLookup& l
     const auto value = lookup_value(lookup, name);
     if (!value || value->empty()) return std::nullopt;
     const auto ms = read_number(*value);
-    if (!ms || *ms == 0 || *ms > max_timeout_ms) {
+    if (!ms || *ms == 0 || *ms > kMaxTimeoutMs) {
         refuse(name, *value, "give milliseconds from 1 to 3600000");
     }
     return std::chrono::milliseconds(*ms);

@@ -1,3 +1,4 @@
+// The VOXIMARK_ settings read from the environment.
 #pragma once
 
 #include <chrono>

@@ -1,4 +1,6 @@
-#include "stop_signal.hpp"
+// The stop pipe and the signal handlers that write to it.
+
+#include "voximark/stop_signal.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SIGINT and SIGTERM turned into a request to stop that every wait sees.
 #pragma once
 
 #include <atomic>

@@ -1,3 +1,5 @@
+// Starting the built VOXIMARK with chosen settings and collecting its output.
+
 #include "voximark/child_process.hpp"
 
 #include <fcntl.h>
@@ -18,7 +20,7 @@ namespace voximark_test {
 
 namespace {
 
-constexpr long long safety_limit_ms = 30'000;
+constexpr long long kSafetyLimitMs = 30'000;
 
 long long now_ms() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -84,7 +86,7 @@ Child::Child(const std::vector<std::string>& args,
     ::close(err[1]);
     out_fd_ = out[0];
     err_fd_ = err[0];
-    give_up_at_ms_ = now_ms() + safety_limit_ms;
+    give_up_at_ms_ = now_ms() + kSafetyLimitMs;
 }
 
 Child::~Child() {

@@ -1,3 +1,4 @@
+// VOXIMARK run as a child process with its output captured.
 #pragma once
 
 #include <sys/types.h>

@@ -1,3 +1,5 @@
+// The dry run's script, and that it leaves the device alone.
+
 #include <gtest/gtest.h>
 
 #include "voximark/child_process.hpp"

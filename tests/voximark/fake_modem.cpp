@@ -1,3 +1,5 @@
+// The fake modem's thread: reading command lines and answering them.
+
 #include "voximark/fake_modem.hpp"
 
 #include <fcntl.h>
@@ -11,6 +13,8 @@
 #include <string_view>
 #include <utility>
 
+#include "posix/retry.hpp"
+
 namespace voximark_test {
 
 namespace {
@@ -21,7 +25,7 @@ void check(bool ok, const char* what) {
 
 // Once the dialler has exited, what it wrote may still be on its way through the
 // pseudo-terminal; this long a quiet spell means it has all arrived.
-constexpr int drain_quiet_ms = 100;
+constexpr int kDrainQuietMs = 100;
 
 }  // namespace
 
@@ -81,7 +85,7 @@ std::string FakeModem::conversation() const {
 void FakeModem::serve() {
     while (master_fd_ >= 0) {
         std::array<pollfd, 2> fds{{{master_fd_, POLLIN, 0}, {stop_read_, POLLIN, 0}}};
-        const int ready = ::poll(fds.data(), stopping_ ? 1 : 2, stopping_ ? drain_quiet_ms : -1);
+        const int ready = ::poll(fds.data(), stopping_ ? 1 : 2, stopping_ ? kDrainQuietMs : -1);
         if (ready < 0 && errno == EINTR) continue;
         if (ready <= 0) return;  // quiet after a stop request: all is in
         if (!stopping_ && fds[1].revents != 0) {
@@ -175,8 +179,8 @@ void FakeModem::log(const std::string& entry) {
 void FakeModem::write_master(const std::string& bytes) {
     std::string_view rest = bytes;
     while (!rest.empty() && master_fd_ >= 0) {
-        const auto written = ::write(master_fd_, rest.data(), rest.size());
-        if (written < 0 && errno == EINTR) continue;
+        const auto written = posix::retry_on_interrupt(
+            [&] { return ::write(master_fd_, rest.data(), rest.size()); });
         if (written <= 0) return;
         rest.remove_prefix(static_cast<std::size_t>(written));
     }

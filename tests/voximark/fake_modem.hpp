@@ -1,3 +1,4 @@
+// A modem on a pseudo-terminal that answers from a script.
 #pragma once
 
 #include <termios.h>

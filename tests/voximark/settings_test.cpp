@@ -1,11 +1,13 @@
-#include "settings.hpp"
+// The VOXIMARK_ settings as read from an environment.
+
+#include "voximark/settings.hpp"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 
-#include "usage_error.hpp"
+#include "voximark/usage_error.hpp"
 
 namespace voximark {
 namespace {
