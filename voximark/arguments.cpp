@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <optional>
 #include <string>
 
 #include "voximark/quoting.hpp"
@@ -14,6 +15,9 @@ namespace voximark {
 namespace {
 
 constexpr std::string_view kDryRunFlag = "--dry-run";
+constexpr std::string_view kProbeFlag = "--probe";
+constexpr std::string_view kHelpFlag = "--help";
+constexpr std::string_view kVersionFlag = "--version";
 
 bool is_digit(char c) {
     return c >= '0' && c <= '9';
@@ -101,14 +105,41 @@ std::string parse_callback(std::string_view text) {
     return std::string(text);
 }
 
+// --help, --version and --probe stand first and take nothing but the probe's port.
+std::optional<Request> parse_option(std::span<const std::string_view> args) {
+    if (args.empty() || !args.front().starts_with("--") || args.front() == kDryRunFlag) {
+        return std::nullopt;
+    }
+    const std::string_view option = args.front();
+    Request request;
+    if (option == kProbeFlag) {
+        if (args.size() != 2) {
+            refuse("--probe takes one argument, the COM port; got " +
+                   std::to_string(args.size() - 1));
+        }
+        request.mode = Mode::Probe;
+        request.port = parse_port(args[1]);
+        return request;
+    }
+    if (option != kHelpFlag && option != kVersionFlag) {
+        refuse("unknown option " + quoted(option));
+    }
+    if (args.size() != 1) refuse(std::string(option) + " takes no arguments");
+    request.mode = option == kHelpFlag ? Mode::Help : Mode::Version;
+    return request;
+}
+
 }  // namespace
 
-std::string_view usage_line() {
+std::string_view usage_text() {
     return "usage: VOXIMARK [--dry-run] <delay seconds> <COM port> <pager number> "
-           "<callback number>";
+           "<callback number>\n"
+           "       VOXIMARK --probe <COM port>\n"
+           "       VOXIMARK --help | --version";
 }
 
 Request parse_arguments(std::span<const std::string_view> args) {
+    if (auto request = parse_option(args)) return *request;
     Request request;
     if (!args.empty() && args.front() == kDryRunFlag) {
         request.dry_run = true;

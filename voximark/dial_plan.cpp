@@ -22,6 +22,21 @@ Step command(std::string text, milliseconds timeout, std::string purpose) {
     return step;
 }
 
+DialPlan plan_for_port(const Port& port, const Settings& settings) {
+    DialPlan plan;
+    plan.port = port;
+    plan.speed = settings.speed;
+    plan.rtscts = settings.rtscts;
+    plan.lock_dir = settings.lock_dir;
+    return plan;
+}
+
+Step hang_up_step(milliseconds timeout) {
+    Step step = command("ATH0", timeout, "hanging up");
+    step.kind = Step::Kind::HangUp;
+    return step;
+}
+
 }  // namespace
 
 milliseconds dial_timeout(std::string_view dial_string) {
@@ -46,10 +61,9 @@ DialPlan make_dial_plan(const Request& request, const Settings& settings) {
         return settings.dial_timeout.value_or(dial_timeout(dial));
     };
 
-    DialPlan plan;
-    plan.port = request.port;
-    plan.speed = settings.speed;
-    plan.rtscts = settings.rtscts;
+    DialPlan plan = plan_for_port(request.port, settings);
+    plan.redials = settings.redials;
+    plan.redial_wait = settings.redial_wait;
 
     Step reset = command("ATZ", command_timeout, "resetting the modem");
     reset.fallback = "AT";  // a modem without a stored profile may stay silent on ATZ
@@ -71,13 +85,21 @@ DialPlan make_dial_plan(const Request& request, const Settings& settings) {
     plan.steps.push_back(
         command("ATDT" + callback, timeout_for_dial(callback), "sending the callback number"));
 
-    Step hang_up = command("ATH0", command_timeout, "hanging up");
-    hang_up.kind = Step::Kind::HangUp;
-    plan.steps.push_back(hang_up);
+    plan.steps.push_back(hang_up_step(command_timeout));
 
     // Each comma pauses S8, 2 s by default.
     const std::string pauses((request.delay_seconds + 1) / 2, ',');
     plan.one_command_form = "ATDT" + request.pager + pauses + callback;
+    return plan;
+}
+
+DialPlan make_probe_plan(const Port& port, const Settings& settings) {
+    const milliseconds timeout = settings.command_timeout;
+    DialPlan plan = plan_for_port(port, settings);
+    plan.steps.push_back(command("AT", timeout, "asking for the modem's attention"));
+    plan.steps.push_back(command("ATI", timeout, "asking the modem what it is"));
+    plan.steps.push_back(command("ATI3", timeout, "asking the modem for more about itself"));
+    plan.steps.push_back(hang_up_step(timeout));
     return plan;
 }
 

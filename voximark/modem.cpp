@@ -34,7 +34,7 @@ Reply stopped() {
 }  // namespace
 
 Reply Modem::command(std::string_view command, std::chrono::milliseconds timeout,
-                     Interruptible interruptible) {
+                     Interruptible interruptible, OtherLines other_lines) {
     drop_earlier_lines();
     const auto deadline = SteadyClock::now() + timeout;
     report_.sent(command);
@@ -54,7 +54,8 @@ Reply Modem::command(std::string_view command, std::chrono::milliseconds timeout
             const auto word = match_result(*line);
             // RING is an incoming call, not an answer to anything sent.
             if (!word || *word == ResultWord::Ring) {
-                report_.received(*line, Received::Ignored);
+                report_.received(*line, other_lines == OtherLines::Answer ? Received::Answer
+                                                                          : Received::Ignored);
                 continue;
             }
             report_.received(*line, Received::Result);

@@ -18,6 +18,10 @@ namespace voximark {
 // it is what stopping is for.
 enum class Interruptible { Yes, No };
 
+// What the lines before the result word are: noise to skip while paging, or the answer
+// itself, as the probe's ATI brings the modem's name.
+enum class OtherLines { Skip, Answer };
+
 struct Reply {
     enum class Kind {
         Result,       // a result word arrived
@@ -44,7 +48,7 @@ class Modem {
         : line_fd_(line_fd), stop_fd_(stop_fd), report_(report) {}
 
     Reply command(std::string_view command, std::chrono::milliseconds timeout,
-                  Interruptible interruptible);
+                  Interruptible interruptible, OtherLines other_lines = OtherLines::Skip);
 
   private:
     enum class Wait { Ready, TimedOut, Stopped };

@@ -12,6 +12,7 @@ namespace voximark {
 enum class Outcome {
     Paged,
     DryRun,
+    ModemAnswers,  // the probe got OK
     BadArguments,
     NoDevice,
     NoModemAnswer,
@@ -23,7 +24,8 @@ enum class Outcome {
     NoAnswer,
     UnexpectedReply,
     Interrupted,
-    Failed,  // an unforeseen fault in VOXIMARK itself
+    PortInUse,  // another program holds the port's lock
+    Failed,     // an unforeseen fault in VOXIMARK itself
 };
 
 int exit_status(Outcome outcome);

@@ -8,9 +8,7 @@
 
 namespace voximark {
 
-namespace {
-
-PageResult failure(const Reply& reply, const Step& step) {
+PageResult failed_step(const Reply& reply, const Step& step) {
     const std::string where = "while " + step.purpose;
     switch (reply.kind) {
         case Reply::Kind::Result: {
@@ -30,6 +28,8 @@ PageResult failure(const Reply& reply, const Step& step) {
     return {Outcome::Failed, where};
 }
 
+namespace {
+
 PageResult run_steps(const DialPlan& plan, Modem& modem, Sleeper& sleeper, Report& report) {
     for (const Step& step : plan.steps) {
         switch (step.kind) {
@@ -38,7 +38,7 @@ PageResult run_steps(const DialPlan& plan, Modem& modem, Sleeper& sleeper, Repor
                 if (reply.kind == Reply::Kind::Silence && !step.fallback.empty()) {
                     reply = modem.command(step.fallback, step.timeout, Interruptible::Yes);
                 }
-                if (!reply.ok()) return failure(reply, step);
+                if (!reply.ok()) return failed_step(reply, step);
                 break;
             }
             case Step::Kind::Wait:
@@ -54,14 +54,14 @@ PageResult run_steps(const DialPlan& plan, Modem& modem, Sleeper& sleeper, Repor
     return {Outcome::Paged, {}};
 }
 
+}  // namespace
+
 bool hang_up(const DialPlan& plan, Modem& modem) {
     const auto step = std::find_if(plan.steps.begin(), plan.steps.end(),
                                    [](const Step& s) { return s.kind == Step::Kind::HangUp; });
     if (step == plan.steps.end()) return true;
     return modem.command(step->command, step->timeout, Interruptible::No).ok();
 }
-
-}  // namespace
 
 PageResult page(const DialPlan& plan, Modem& modem, Sleeper& sleeper, Report& report) {
     PageResult result;

@@ -21,4 +21,10 @@ struct PageResult {
 // run was interrupted, so that the phone line is never left off-hook.
 PageResult page(const DialPlan& plan, Modem& modem, Sleeper& sleeper, Report& report);
 
+// How a step ends when its reply is not OK.
+PageResult failed_step(const Reply& reply, const Step& step);
+
+// Sends the plan's hang-up step, which no request to stop cuts short; true on OK.
+bool hang_up(const DialPlan& plan, Modem& modem);
+
 }  // namespace voximark

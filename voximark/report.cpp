@@ -20,6 +20,18 @@ void Report::device(const DialPlan& plan) {
          (plan.rtscts ? "on" : "off") + ", CLOCAL, HUPCL");
 }
 
+void Report::lock(const UucpLock& lock) {
+    if (lock.stale_pid()) {
+        note("removed " + printable(lock.path()) + ", left by process " +
+             std::to_string(*lock.stale_pid()) + ", which has ended");
+    }
+    if (lock.held()) {
+        line("lock: " + printable(lock.path()));
+    } else {
+        note("warning: no lock file, " + lock.problem() + "; going on with the line's own lock");
+    }
+}
+
 void Report::sent(std::string_view command) {
     line("-> " + printable(command));
 }

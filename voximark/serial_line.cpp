@@ -43,7 +43,11 @@ SerialLine::SerialLine(const std::string& device, const LineSettings& settings, 
     : hold_(std::move(hold)) {
     // O_NONBLOCK: without it a missing DCD can block the open for good.
     fd_ = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd_ < 0) throw DeviceError(open_failure_message(device, errno));
+    if (fd_ < 0) {
+        // EBUSY: another program holds the line in exclusive mode.
+        if (errno == EBUSY) throw PortInUseError(device + " is in use by another program");
+        throw DeviceError(open_failure_message(device, errno));
+    }
     try {
         set_up(device, settings);
     } catch (...) {
@@ -64,7 +68,9 @@ void SerialLine::set_up(const std::string& device, const LineSettings& settings)
         throw DeviceError("cannot read the settings of " + device + ": " + error_text(errno));
     }
     if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EWOULDBLOCK) throw DeviceError(device + " is in use by another program");
+        if (errno == EWOULDBLOCK) {
+            throw PortInUseError(device + " is in use by another program");
+        }
         throw DeviceError("cannot lock " + device + ": " + error_text(errno));
     }
     saved_settings_ = original;

@@ -56,6 +56,23 @@ std::optional<std::chrono::milliseconds> read_timeout(const EnvironmentLookup& l
     return std::chrono::milliseconds(*ms);
 }
 
+std::optional<unsigned long> read_count(const EnvironmentLookup& lookup, const char* name,
+                                        unsigned long most, std::string_view unit) {
+    const auto value = lookup_value(lookup, name);
+    if (!value || value->empty()) return std::nullopt;
+    const auto count = read_number(*value);
+    if (!count || *count > most) {
+        refuse(name, *value, "give " + std::string(unit) + " from 0 to " + std::to_string(most));
+    }
+    return count;
+}
+
+std::string read_text(const EnvironmentLookup& lookup, const char* name, std::string fallback) {
+    const auto value = lookup_value(lookup, name);
+    if (!value || value->empty()) return fallback;
+    return std::string(*value);
+}
+
 unsigned read_speed(const EnvironmentLookup& lookup, unsigned fallback) {
     const auto value = lookup_value(lookup, "VOXIMARK_SPEED");
     if (!value || value->empty()) return fallback;
@@ -78,6 +95,15 @@ Settings read_settings(const EnvironmentLookup& lookup) {
         settings.command_timeout = *timeout;
     }
     settings.dial_timeout = read_timeout(lookup, "VOXIMARK_DIAL_TIMEOUT_MS");
+    settings.lock_dir = read_text(lookup, "VOXIMARK_LOCK_DIR", settings.lock_dir);
+    settings.syslog = read_switch(lookup, "VOXIMARK_SYSLOG", settings.syslog);
+    settings.syslog_socket = read_text(lookup, "VOXIMARK_SYSLOG_SOCKET", {});
+    if (auto redials = read_count(lookup, "VOXIMARK_REDIAL", kMaxRedials, "a number of dials")) {
+        settings.redials = static_cast<unsigned>(*redials);
+    }
+    if (auto wait = read_count(lookup, "VOXIMARK_REDIAL_WAIT", kMaxRedialWaitSeconds, "seconds")) {
+        settings.redial_wait = std::chrono::seconds(*wait);
+    }
     return settings;
 }
 

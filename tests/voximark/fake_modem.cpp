@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -144,9 +145,15 @@ void FakeModem::answer(const std::string& command, std::string& replies) {
         close_master();
         return;
     }
-    const ModemScript::Answer* scripted = nullptr;
+    std::vector<const ModemScript::Answer*> listed;
     for (const auto& answer : script_.answers) {
-        if (answer.command == command) scripted = &answer;
+        if (answer.command == command) listed.push_back(&answer);
+    }
+    const ModemScript::Answer* scripted = nullptr;
+    if (!listed.empty()) {
+        std::size_t& times = times_answered_[command];
+        scripted = listed[std::min(times, listed.size() - 1)];
+        ++times;
     }
     if (scripted && scripted->delay.count() > 0) {
         // The echo goes out as the characters come in; the reply only once the work is done.

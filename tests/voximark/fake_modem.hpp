@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -14,7 +15,8 @@
 namespace voximark_test {
 
 // How the fake modem answers. Every command it gets is looked up in `answers`; a command
-// not listed gets `otherwise`. An empty reply is silence.
+// listed more than once gets those answers in turn, the last one from then on, and a
+// command not listed gets `otherwise`. An empty reply is silence.
 struct ModemScript {
     struct Answer {
         std::string command;  // as sent, without the CR
@@ -75,6 +77,7 @@ class FakeModem {
     std::string conversation_;
     std::string partial_;               // the command line so far
     std::deque<std::string> commands_;  // received, not yet answered
+    std::map<std::string, std::size_t> times_answered_;
     bool stopping_ = false;
     std::thread thread_;
 };

@@ -170,6 +170,10 @@ TEST(VoximarkScenarios, WaitsTheDelayBetweenTheDialsAndReportsEachStep) {
     EXPECT_EQ(run.out, "device: " + modem.slave_path() +
                            "\n"
                            "line: 9600 bps, 8N1, RTS/CTS off, CLOCAL, HUPCL\n"
+                           "lock: " +
+                           test_lock_dir() + "/LCK..pts_" +
+                           modem.slave_path().substr(std::string_view("/dev/pts/").size()) +
+                           "\n"
                            "-> ATZ\n"
                            "<- OK\n"
                            "-> ATE0V1Q0X4\n"
