@@ -42,6 +42,13 @@ const Case kCases[] = {
     {{"4", kLine, "5551234", "5556789", "extra"}, "got 5"},
     {{}, "got 0"},
     {{"--dry-run", "4", kLine, "5551234"}, "got 3"},
+    {{"--probe"}, "--probe takes one argument, the COM port; got 0"},
+    {{"--probe", kLine, "5551234"}, "got 2"},
+    {{"--probe", "COM9"}, "unknown COM port \"COM9\""},
+    {{"--help", kLine}, "--help takes no arguments"},
+    {{"--version", "x"}, "--version takes no arguments"},
+    {{"--dial", kLine}, "unknown option \"--dial\""},
+    {{"--probe", kLine}, "VOXIMARK_REDIAL=\"11\"", {{"VOXIMARK_REDIAL", "11"}}},
     {{"4", kLine, "5551234", "5556789"},
      "VOXIMARK_SPEED=\"12345\" cannot be used",
      {{"VOXIMARK_SPEED", "12345"}}},
@@ -50,6 +57,10 @@ const Case kCases[] = {
      {{"VOXIMARK_TIMEOUT_MS", "0"}}},
     {{"4", kLine, "5551234", "5556789"}, "VOXIMARK_RTSCTS=\"yes\"", {{"VOXIMARK_RTSCTS", "yes"}}},
     {{"4", kLine, "5551234", "5556789"}, "VOXIMARK_DRY_RUN=\"2\"", {{"VOXIMARK_DRY_RUN", "2"}}},
+    {{"4", kLine, "5551234", "5556789"},
+     "VOXIMARK_REDIAL_WAIT=\"soon\" cannot be used; give seconds from 0 to 3600",
+     {{"VOXIMARK_REDIAL_WAIT", "soon"}}},
+    {{"4", kLine, "5551234", "5556789"}, "VOXIMARK_SYSLOG=\"yes\"", {{"VOXIMARK_SYSLOG", "yes"}}},
 };
 
 TEST(VoximarkBadArguments, RefusedWithAReasonBeforeAnyDeviceIsOpened) {

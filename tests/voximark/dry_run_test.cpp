@@ -66,8 +66,8 @@ TEST(VoximarkDryRun, ShowsTheSettingsAndLeavesTheDeviceAlone) {
             modem.slave_path() +
             "\n"
             "line: 2400 bps, 8N1, RTS/CTS on, CLOCAL, HUPCL\n"
-            "lock: /run/lock/LCK..pts_" +
-            modem.slave_path().substr(std::string_view("/dev/pts/").size()) +
+            "lock: /run/lock/" +
+            modem.lock_file_name() +
             "\n"
             "step 1: send \"ATZ\\r\", expect OK within 250 ms; on silence send \"AT\\r\" once\n"
             "step 2: send \"ATE0V1Q0X4\\r\", expect OK within 250 ms\n"

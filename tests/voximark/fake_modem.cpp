@@ -78,6 +78,12 @@ std::string FakeModem::received() const {
     return received_;
 }
 
+std::string FakeModem::lock_file_name() const {
+    const std::string_view pts = "/dev/pts/";
+    if (!slave_path_.starts_with(pts)) throw std::runtime_error("not a /dev/pts line");
+    return "LCK..pts_" + slave_path_.substr(pts.size());
+}
+
 std::string FakeModem::conversation() const {
     std::lock_guard lock(mutex_);
     return conversation_;

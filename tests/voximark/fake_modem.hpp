@@ -44,6 +44,8 @@ class FakeModem {
     FakeModem& operator=(const FakeModem&) = delete;
 
     const std::string& slave_path() const { return slave_path_; }
+    // The name serial programs give the line's UUCP lock file: /dev/pts/3 is LCK..pts_3.
+    std::string lock_file_name() const;
     termios line_settings() const;
     int slave_fd() const { return slave_fd_; }
 

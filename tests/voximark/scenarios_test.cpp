@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 
 #include "voximark/child_process.hpp"
 #include "voximark/fake_modem.hpp"
@@ -171,8 +172,7 @@ TEST(VoximarkScenarios, WaitsTheDelayBetweenTheDialsAndReportsEachStep) {
                            "\n"
                            "line: 9600 bps, 8N1, RTS/CTS off, CLOCAL, HUPCL\n"
                            "lock: " +
-                           test_lock_dir() + "/LCK..pts_" +
-                           modem.slave_path().substr(std::string_view("/dev/pts/").size()) +
+                           test_lock_dir() + "/" + modem.lock_file_name() +
                            "\n"
                            "-> ATZ\n"
                            "<- OK\n"
@@ -192,8 +192,10 @@ TEST(VoximarkScenarios, WaitsTheDelayBetweenTheDialsAndReportsEachStep) {
 }
 
 TEST(VoximarkScenarios, SignalDuringTheWaitHangsUpAndRestoresTheLine) {
-    for (const int signal_number : {SIGTERM, SIGINT}) {
-        SCOPED_TRACE(signal_number);
+    const std::pair<int, std::string> signals[] = {
+        {SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}};
+    for (const auto& [signal_number, name] : signals) {
+        SCOPED_TRACE(name);
         FakeModem modem({});
         const termios before = modem.line_settings();
         Child child({"60", modem.slave_path(), "5551234", "5556789"}, kQuick);
@@ -205,7 +207,7 @@ TEST(VoximarkScenarios, SignalDuringTheWaitHangsUpAndRestoresTheLine) {
         EXPECT_EQ(modem.finish(), kReset + kSetUp + kDialPager + kHangUp);
         EXPECT_EQ(run.signal_number(), signal_number);
         EXPECT_TRUE(same_line_settings(modem.line_settings(), before));
-        const std::string name = signal_number == SIGTERM ? "SIGTERM" : "SIGINT";
+        EXPECT_FALSE(std::filesystem::exists(test_lock_dir() + "/" + modem.lock_file_name()));
         EXPECT_EQ(run.last_line(),
                   "outcome: interrupted (by " + name + " while waiting for the paging service)");
     }
