@@ -56,7 +56,7 @@ std::string page_log_line(const Request& request, Outcome outcome, std::string_v
     std::string text = "port " + port + ", pager " + request.pager + ", delay " +
                        std::to_string(request.delay_seconds) + " s, outcome " +
                        std::string(outcome_name(outcome));
-    if (!detail.empty()) text += " (" + std::string(detail) + ")";
+    if (!detail.empty()) text += " (" + printable(detail) + ")";
     text += ", exit status " + std::to_string(exit_status(outcome));
     return text;
 }

@@ -61,7 +61,8 @@ void Report::note(std::string_view text) {
 
 void Report::outcome(Outcome outcome, std::string_view detail) {
     std::string text = "outcome: " + std::string(outcome_name(outcome));
-    if (!detail.empty()) text += " (" + std::string(detail) + ")";
+    // The detail may name a device path as given, which can hold any byte.
+    if (!detail.empty()) text += " (" + printable(detail) + ")";
     line(text);
 }
 

@@ -82,6 +82,13 @@ TEST(VoximarkPageLog, EachPageLeavesOneLineAtItsLevel) {
          "12",
          "port /dev/no-such-modem, pager 5551234, delay 0 s, outcome no device (cannot open "
          "/dev/no-such-modem: No such file or directory), exit status 3"},
+        {"a device path with control bytes",
+         {},
+         logged,
+         {"0", "/dev/no\nsuch\x1b[2J", "5551234", "5556789"},
+         "12",
+         "port /dev/no\\nsuch\\x1B[2J, pager 5551234, delay 0 s, outcome no device (cannot "
+         "open /dev/no\\nsuch\\x1B[2J: No such file or directory), exit status 3"},
         {"turned off", {}, {{"VOXIMARK_SYSLOG", "0"}}, page, "", ""},
         {"dry run", {}, {{"VOXIMARK_SYSLOG", "1"}, {"VOXIMARK_DRY_RUN", "1"}}, page, "", ""},
     };
@@ -101,6 +108,8 @@ TEST(VoximarkPageLog, EachPageLeavesOneLineAtItsLevel) {
         const ChildResult run = child.finish();
         SCOPED_TRACE("report:\n" + run.out + run.err);
         modem.finish();
+        // Nor does the report pass a control byte on to the caller's terminal.
+        EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
 
         const auto line = log.take();
         if (c.priority.empty()) {
