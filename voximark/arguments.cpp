@@ -1,17 +1,23 @@
-#include "arguments.hpp"
+// Checking the delay, the COM port and the two numbers, character by character.
+
+#include "voximark/arguments.hpp"
 
 #include <cctype>
 #include <charconv>
+#include <optional>
 #include <string>
 
-#include "quoting.hpp"
-#include "usage_error.hpp"
+#include "voximark/quoting.hpp"
+#include "voximark/usage_error.hpp"
 
 namespace voximark {
 
 namespace {
 
-constexpr std::string_view dry_run_flag = "--dry-run";
+constexpr std::string_view kDryRunFlag = "--dry-run";
+constexpr std::string_view kProbeFlag = "--probe";
+constexpr std::string_view kHelpFlag = "--help";
+constexpr std::string_view kVersionFlag = "--version";
 
 bool is_digit(char c) {
     return c >= '0' && c <= '9';
@@ -21,17 +27,17 @@ bool is_digit(char c) {
     throw UsageError(message);
 }
 
-const std::string delay_range =
-    "a whole number of seconds from 0 to " + std::to_string(max_delay_seconds);
+const std::string kDelayRange =
+    "a whole number of seconds from 0 to " + std::to_string(kMaxDelaySeconds);
 
 unsigned parse_delay(std::string_view text) {
-    if (text.empty()) refuse("the delay is empty; give " + delay_range);
+    if (text.empty()) refuse("the delay is empty; give " + kDelayRange);
     bool all_digits = true;
     for (char c : text) all_digits = all_digits && is_digit(c);
     unsigned value = 0;
     const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (!all_digits || error != std::errc{} || value > max_delay_seconds) {
-        refuse("the delay " + quoted(text) + " is not " + delay_range);
+    if (!all_digits || error != std::errc{} || value > kMaxDelaySeconds) {
+        refuse("the delay " + quoted(text) + " is not " + kDelayRange);
     }
     return value;
 }
@@ -53,9 +59,9 @@ Port parse_port(std::string_view text) {
 }
 
 void check_dialable(std::string_view what, std::string_view original, std::string_view cleaned) {
-    if (cleaned.size() > max_number_length) {
+    if (cleaned.size() > kMaxNumberLength) {
         refuse("the " + std::string(what) + " " + quoted(original) + " is longer than " +
-               std::to_string(max_number_length) + " characters");
+               std::to_string(kMaxNumberLength) + " characters");
     }
     bool has_digit = false;
     for (char c : cleaned) has_digit = has_digit || is_digit(c);
@@ -99,16 +105,43 @@ std::string parse_callback(std::string_view text) {
     return std::string(text);
 }
 
+// --help, --version and --probe stand first and take nothing but the probe's port.
+std::optional<Request> parse_option(std::span<const std::string_view> args) {
+    if (args.empty() || !args.front().starts_with("--") || args.front() == kDryRunFlag) {
+        return std::nullopt;
+    }
+    const std::string_view option = args.front();
+    Request request;
+    if (option == kProbeFlag) {
+        if (args.size() != 2) {
+            refuse("--probe takes one argument, the COM port; got " +
+                   std::to_string(args.size() - 1));
+        }
+        request.mode = Mode::Probe;
+        request.port = parse_port(args[1]);
+        return request;
+    }
+    if (option != kHelpFlag && option != kVersionFlag) {
+        refuse("unknown option " + quoted(option));
+    }
+    if (args.size() != 1) refuse(std::string(option) + " takes no arguments");
+    request.mode = option == kHelpFlag ? Mode::Help : Mode::Version;
+    return request;
+}
+
 }  // namespace
 
-std::string_view usage_line() {
+std::string_view usage_text() {
     return "usage: VOXIMARK [--dry-run] <delay seconds> <COM port> <pager number> "
-           "<callback number>";
+           "<callback number>\n"
+           "       VOXIMARK --probe <COM port>\n"
+           "       VOXIMARK --help | --version";
 }
 
 Request parse_arguments(std::span<const std::string_view> args) {
+    if (auto request = parse_option(args)) return *request;
     Request request;
-    if (!args.empty() && args.front() == dry_run_flag) {
+    if (!args.empty() && args.front() == kDryRunFlag) {
         request.dry_run = true;
         args = args.subspan(1);
     }

@@ -1,3 +1,4 @@
+// The four words Tonequil puts behind VOXIMARK, checked and made ready to dial.
 #pragma once
 
 #include <cstddef>
@@ -7,16 +8,24 @@
 
 namespace voximark {
 
-inline constexpr unsigned max_delay_seconds = 255;
+inline constexpr unsigned kMaxDelaySeconds = 255;
 // Keeps "ATDT" + number + "#;" inside the 40-character command buffer of common modems.
-inline constexpr std::size_t max_number_length = 32;
+inline constexpr std::size_t kMaxNumberLength = 32;
 
 struct Port {
     std::string name;    // "COM2" when given by its DOS name, empty for a device path
     std::string device;  // the path that is opened
 };
 
+enum class Mode {
+    Page,     // <delay> <COM port> <pager> <callback>
+    Probe,    // --probe <COM port>
+    Help,     // --help
+    Version,  // --version
+};
+
 struct Request {
+    Mode mode = Mode::Page;
     bool dry_run = false;  // the --dry-run flag
     unsigned delay_seconds = 0;
     Port port;
@@ -24,10 +33,12 @@ struct Request {
     std::string callback;  // touch tones sent to the pager, without the closing #
 };
 
-// The words after the program name: [--dry-run] <delay> <COM port> <pager> <callback>.
-// Throws UsageError naming the first value that cannot be used.
+// The words after the program name: [--dry-run] <delay> <COM port> <pager> <callback>, or
+// --probe <COM port>, --help or --version. Throws UsageError naming the first value that
+// cannot be used.
 Request parse_arguments(std::span<const std::string_view> args);
 
-std::string_view usage_line();
+// The forms of the command line, one a line.
+std::string_view usage_text();
 
 }  // namespace voximark

@@ -1,4 +1,6 @@
-#include "deadline_poll.hpp"
+// poll() against a deadline that stays put across signals.
+
+#include "voximark/deadline_poll.hpp"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,3 +1,4 @@
+// Waiting on descriptors until a fixed point in time.
 #pragma once
 
 #include <poll.h>

@@ -1,15 +1,18 @@
-#include "dry_run.hpp"
+// Describing each step of the plan as the bytes it sends and what it expects.
+
+#include "voximark/dry_run.hpp"
 
 #include <string>
 
-#include "quoting.hpp"
+#include "voximark/quoting.hpp"
+#include "voximark/uucp_lock.hpp"
 
 namespace voximark {
 
 namespace {
 
 std::string wire(const std::string& command) {
-    return quoted(command + std::string(command_end));
+    return quoted(command + std::string(kCommandEnd));
 }
 
 std::string describe(const Step& step) {
@@ -21,15 +24,24 @@ std::string describe(const Step& step) {
     return text;
 }
 
+std::string redial_text(const DialPlan& plan) {
+    if (plan.redials == 0) return "redial: off";
+    return "redial: after BUSY or NO DIALTONE, steps 1 to " + std::to_string(plan.steps.size()) +
+           " again up to " + std::to_string(plan.redials) + " more times, " +
+           std::to_string(plan.redial_wait.count()) + " s after each hang-up";
+}
+
 }  // namespace
 
 void show_dry_run(const DialPlan& plan, Report& report) {
     report.line("dry run: nothing is opened or sent");
     report.device(plan);
+    report.line("lock: " + printable(lock_file_path(plan.lock_dir, plan.port.device)));
     int number = 1;
     for (const Step& step : plan.steps) {
         report.line("step " + std::to_string(number++) + ": " + describe(step));
     }
+    report.line(redial_text(plan));
     report.line("one-command form: " + wire(plan.one_command_form));
 }
 

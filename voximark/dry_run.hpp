@@ -1,7 +1,8 @@
+// The dry run: what a page would do, shown instead of done.
 #pragma once
 
-#include "dial_plan.hpp"
-#include "report.hpp"
+#include "voximark/dial_plan.hpp"
+#include "voximark/report.hpp"
 
 namespace voximark {
 

@@ -1,4 +1,6 @@
-#include "line_speed.hpp"
+// The table of line speeds the serial driver knows.
+
+#include "voximark/line_speed.hpp"
 
 #include <array>
 #include <utility>
@@ -7,7 +9,7 @@ namespace voximark {
 
 namespace {
 
-constexpr std::array<std::pair<unsigned, speed_t>, 10> speeds{{
+constexpr std::array<std::pair<unsigned, speed_t>, 10> kSpeeds{{
     {300, B300},
     {1200, B1200},
     {2400, B2400},
@@ -23,7 +25,7 @@ constexpr std::array<std::pair<unsigned, speed_t>, 10> speeds{{
 }  // namespace
 
 std::optional<speed_t> termios_speed(unsigned bits_per_second) {
-    for (const auto& [bps, constant] : speeds) {
+    for (const auto& [bps, constant] : kSpeeds) {
         if (bps == bits_per_second) return constant;
     }
     return std::nullopt;
@@ -31,7 +33,7 @@ std::optional<speed_t> termios_speed(unsigned bits_per_second) {
 
 std::string known_speeds() {
     std::string list;
-    for (const auto& [bps, constant] : speeds) {
+    for (const auto& [bps, constant] : kSpeeds) {
         if (!list.empty()) list += ' ';
         list += std::to_string(bps);
     }

@@ -1,3 +1,4 @@
+// Line speeds in bits per second and their termios constants.
 #pragma once
 
 #include <termios.h>

@@ -1,10 +1,13 @@
+// VOXIMARK, the pager dialler: runs one page and ends with its exit status, or by the
+// signal that stopped it.
+
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <string_view>
 #include <vector>
 
-#include "program.hpp"
+#include "voximark/program.hpp"
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);

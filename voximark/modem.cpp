@@ -1,4 +1,6 @@
-#include "modem.hpp"
+// Sending one command and reading lines until its result word or the deadline.
+
+#include "voximark/modem.hpp"
 
 #include <termios.h>
 #include <unistd.h>
@@ -7,18 +9,19 @@
 #include <cerrno>
 #include <cstring>
 
-#include "dial_plan.hpp"
+#include "posix/retry.hpp"
+#include "voximark/dial_plan.hpp"
 
 namespace voximark {
 
 namespace {
 
 // A modem that babbles without line ends still yields lines, and memory stays bounded.
-constexpr std::size_t max_line_length = 256;
+constexpr std::size_t kMaxLineLength = 256;
 
 // Enough for any lines a modem sends between two commands; the flush drops a babbling
 // modem's rest unread.
-constexpr std::size_t max_earlier_bytes = 4096;
+constexpr std::size_t kMaxEarlierBytes = 4096;
 
 Reply lost(std::string reason) {
     return Reply{Reply::Kind::LineLost, ResultWord::Ok, reason};
@@ -31,12 +34,12 @@ Reply stopped() {
 }  // namespace
 
 Reply Modem::command(std::string_view command, std::chrono::milliseconds timeout,
-                     Interruptible interruptible) {
+                     Interruptible interruptible, OtherLines other_lines) {
     drop_earlier_lines();
     const auto deadline = SteadyClock::now() + timeout;
     report_.sent(command);
     std::string bytes(command);
-    bytes += command_end;
+    bytes += kCommandEnd;
     if (auto failed = send(bytes, deadline, interruptible)) return *failed;
 
     const std::string echo = squeezed(command);
@@ -51,7 +54,8 @@ Reply Modem::command(std::string_view command, std::chrono::milliseconds timeout
             const auto word = match_result(*line);
             // RING is an incoming call, not an answer to anything sent.
             if (!word || *word == ResultWord::Ring) {
-                report_.received(*line, Received::Ignored);
+                report_.received(*line, other_lines == OtherLines::Answer ? Received::Answer
+                                                                          : Received::Ignored);
                 continue;
             }
             report_.received(*line, Received::Result);
@@ -67,7 +71,7 @@ Reply Modem::command(std::string_view command, std::chrono::milliseconds timeout
 Modem::Wait Modem::wait_for(short events, SteadyClock::time_point deadline,
                             Interruptible interruptible) {
     std::array<pollfd, 2> fds{{{line_fd_, events, 0}, {stop_fd_, POLLIN, 0}}};
-    const std::size_t count = interruptible == Interruptible::yes ? 2 : 1;
+    const std::size_t count = interruptible == Interruptible::Yes ? 2 : 1;
     if (!poll_until(std::span(fds.data(), count), deadline)) return Wait::TimedOut;
     if (count == 2 && fds[1].revents != 0) return Wait::Stopped;
     return Wait::Ready;
@@ -76,12 +80,12 @@ Modem::Wait Modem::wait_for(short events, SteadyClock::time_point deadline,
 std::optional<Reply> Modem::send(std::string_view bytes, SteadyClock::time_point deadline,
                                  Interruptible interruptible) {
     while (!bytes.empty()) {
-        const auto written = ::write(line_fd_, bytes.data(), bytes.size());
+        const auto written = posix::retry_on_interrupt(
+            [&] { return ::write(line_fd_, bytes.data(), bytes.size()); });
         if (written > 0) {
             bytes.remove_prefix(static_cast<std::size_t>(written));
             continue;
         }
-        if (written < 0 && errno == EINTR) continue;
         if (written < 0 && errno != EAGAIN) {
             const std::string reason = std::strerror(errno);
             report_.line_lost(reason);
@@ -113,17 +117,19 @@ std::optional<Reply> Modem::receive(SteadyClock::time_point deadline, Interrupti
         }
         const auto got = read_some();
         if (got > 0) return std::nullopt;
-        if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (got < 0 && errno == EAGAIN) continue;
         const std::string reason = got == 0 ? "the line was closed" : std::strerror(errno);
         report_.line_lost(reason);
         return lost(reason);
     }
 }
 
-// Appends what the line holds to pending_; the result and errno are read()'s.
+// Appends what the line holds to pending_; the result and errno are read()'s, made again
+// when a signal cut it short.
 ssize_t Modem::read_some() {
     std::array<char, 256> buffer;
-    const auto got = ::read(line_fd_, buffer.data(), buffer.size());
+    const auto got =
+        posix::retry_on_interrupt([&] { return ::read(line_fd_, buffer.data(), buffer.size()); });
     if (got > 0) pending_.append(buffer.data(), static_cast<std::size_t>(got));
     return got;
 }
@@ -135,10 +141,9 @@ ssize_t Modem::read_some() {
 void Modem::drop_earlier_lines() {
     // The line is non-blocking, so this takes only what is there. A failed line is left for
     // the command's own write to find and report.
-    while (pending_.size() < max_earlier_bytes) {
+    while (pending_.size() < kMaxEarlierBytes) {
         const auto got = read_some();
-        if (got > 0 || (got < 0 && errno == EINTR)) continue;
-        break;
+        if (got <= 0) break;
     }
     ::tcflush(line_fd_, TCIFLUSH);
     while (auto line = take_line()) {
@@ -152,9 +157,9 @@ void Modem::drop_earlier_lines() {
 std::optional<std::string> Modem::take_line() {
     const auto end = pending_.find_first_of("\r\n");
     if (end == std::string::npos) {
-        if (pending_.size() < max_line_length) return std::nullopt;
-        std::string line = pending_.substr(0, max_line_length);
-        pending_.erase(0, max_line_length);
+        if (pending_.size() < kMaxLineLength) return std::nullopt;
+        std::string line = pending_.substr(0, kMaxLineLength);
+        pending_.erase(0, kMaxLineLength);
         return line;
     }
     std::string line = pending_.substr(0, end);

@@ -1,3 +1,4 @@
+// The command-and-reply conversation with a Hayes modem.
 #pragma once
 
 #include <sys/types.h>
@@ -7,15 +8,19 @@
 #include <string>
 #include <string_view>
 
-#include "deadline_poll.hpp"
-#include "report.hpp"
-#include "result_words.hpp"
+#include "voximark/deadline_poll.hpp"
+#include "voximark/report.hpp"
+#include "voximark/result_words.hpp"
 
 namespace voximark {
 
 // Whether a request to stop ends the wait for a reply. The hang-up is not interruptible:
 // it is what stopping is for.
-enum class Interruptible { yes, no };
+enum class Interruptible { Yes, No };
+
+// What the lines before the result word are: noise to skip while paging, or the answer
+// itself, as the probe's ATI brings the modem's name.
+enum class OtherLines { Skip, Answer };
 
 struct Reply {
     enum class Kind {
@@ -43,7 +48,7 @@ class Modem {
         : line_fd_(line_fd), stop_fd_(stop_fd), report_(report) {}
 
     Reply command(std::string_view command, std::chrono::milliseconds timeout,
-                  Interruptible interruptible);
+                  Interruptible interruptible, OtherLines other_lines = OtherLines::Skip);
 
   private:
     enum class Wait { Ready, TimedOut, Stopped };

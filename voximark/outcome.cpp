@@ -1,4 +1,6 @@
-#include "outcome.hpp"
+// The exit status and the report name of each outcome.
+
+#include "voximark/outcome.hpp"
 
 namespace voximark {
 
@@ -7,6 +9,8 @@ int exit_status(Outcome outcome) {
         case Outcome::Paged:
             return 0;
         case Outcome::DryRun:
+            return 0;
+        case Outcome::ModemAnswers:
             return 0;
         case Outcome::BadArguments:
             return 2;
@@ -31,6 +35,8 @@ int exit_status(Outcome outcome) {
         // Only seen when the signal cannot be raised again after cleaning up.
         case Outcome::Interrupted:
             return 12;
+        case Outcome::PortInUse:
+            return 13;
         case Outcome::Failed:
             return 1;
     }
@@ -43,6 +49,8 @@ std::string_view outcome_name(Outcome outcome) {
             return "paged";
         case Outcome::DryRun:
             return "dry run, nothing sent";
+        case Outcome::ModemAnswers:
+            return "the modem answers";
         case Outcome::BadArguments:
             return "bad arguments";
         case Outcome::NoDevice:
@@ -65,6 +73,8 @@ std::string_view outcome_name(Outcome outcome) {
             return "unexpected reply";
         case Outcome::Interrupted:
             return "interrupted";
+        case Outcome::PortInUse:
+            return "port in use";
         case Outcome::Failed:
             return "failed";
     }

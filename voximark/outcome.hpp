@@ -1,8 +1,9 @@
+// How a run ended, its exit status and its name in the report.
 #pragma once
 
 #include <string_view>
 
-#include "result_words.hpp"
+#include "voximark/result_words.hpp"
 
 namespace voximark {
 
@@ -11,6 +12,7 @@ namespace voximark {
 enum class Outcome {
     Paged,
     DryRun,
+    ModemAnswers,  // the probe got OK
     BadArguments,
     NoDevice,
     NoModemAnswer,
@@ -22,7 +24,8 @@ enum class Outcome {
     NoAnswer,
     UnexpectedReply,
     Interrupted,
-    Failed,  // an unforeseen fault in VOXIMARK itself
+    PortInUse,  // another program holds the port's lock
+    Failed,     // an unforeseen fault in VOXIMARK itself
 };
 
 int exit_status(Outcome outcome);

@@ -1,14 +1,14 @@
-#include "page.hpp"
+// The steps of a page, one after the other, and the hang-up after them.
+
+#include "voximark/page.hpp"
 
 #include <algorithm>
 
-#include "quoting.hpp"
+#include "voximark/quoting.hpp"
 
 namespace voximark {
 
-namespace {
-
-PageResult failure(const Reply& reply, const Step& step) {
+PageResult failed_step(const Reply& reply, const Step& step) {
     const std::string where = "while " + step.purpose;
     switch (reply.kind) {
         case Reply::Kind::Result: {
@@ -28,15 +28,17 @@ PageResult failure(const Reply& reply, const Step& step) {
     return {Outcome::Failed, where};
 }
 
+namespace {
+
 PageResult run_steps(const DialPlan& plan, Modem& modem, Sleeper& sleeper, Report& report) {
     for (const Step& step : plan.steps) {
         switch (step.kind) {
             case Step::Kind::Command: {
-                Reply reply = modem.command(step.command, step.timeout, Interruptible::yes);
+                Reply reply = modem.command(step.command, step.timeout, Interruptible::Yes);
                 if (reply.kind == Reply::Kind::Silence && !step.fallback.empty()) {
-                    reply = modem.command(step.fallback, step.timeout, Interruptible::yes);
+                    reply = modem.command(step.fallback, step.timeout, Interruptible::Yes);
                 }
-                if (!reply.ok()) return failure(reply, step);
+                if (!reply.ok()) return failed_step(reply, step);
                 break;
             }
             case Step::Kind::Wait:
@@ -52,14 +54,14 @@ PageResult run_steps(const DialPlan& plan, Modem& modem, Sleeper& sleeper, Repor
     return {Outcome::Paged, {}};
 }
 
+}  // namespace
+
 bool hang_up(const DialPlan& plan, Modem& modem) {
     const auto step = std::find_if(plan.steps.begin(), plan.steps.end(),
                                    [](const Step& s) { return s.kind == Step::Kind::HangUp; });
     if (step == plan.steps.end()) return true;
-    return modem.command(step->command, step->timeout, Interruptible::no).ok();
+    return modem.command(step->command, step->timeout, Interruptible::No).ok();
 }
-
-}  // namespace
 
 PageResult page(const DialPlan& plan, Modem& modem, Sleeper& sleeper, Report& report) {
     PageResult result;

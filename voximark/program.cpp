@@ -1,51 +1,97 @@
-#include "program.hpp"
+// Choosing what a run does (help, version, dry run, probe, page) and turning its end into a
+// status.
 
-#include <optional>
+#include "voximark/program.hpp"
+
+#include <functional>
 #include <string>
 
-#include "arguments.hpp"
-#include "dial_plan.hpp"
-#include "dry_run.hpp"
-#include "modem.hpp"
-#include "page.hpp"
-#include "report.hpp"
-#include "serial_line.hpp"
-#include "sleeper.hpp"
-#include "stop_signal.hpp"
-#include "usage_error.hpp"
+#include "voximark/arguments.hpp"
+#include "voximark/dial_plan.hpp"
+#include "voximark/dry_run.hpp"
+#include "voximark/help_text.hpp"
+#include "voximark/modem.hpp"
+#include "voximark/page.hpp"
+#include "voximark/page_log.hpp"
+#include "voximark/probe.hpp"
+#include "voximark/redial.hpp"
+#include "voximark/report.hpp"
+#include "voximark/serial_line.hpp"
+#include "voximark/sleeper.hpp"
+#include "voximark/stop_signal.hpp"
+#include "voximark/usage_error.hpp"
+#include "voximark/uucp_lock.hpp"
 
 namespace voximark {
 
 namespace {
+
+// What is done with the modem once the port is open: a page or a probe.
+using PortJob = std::function<PageResult(Modem&, Sleeper&)>;
+
+struct PortRun {
+    PageResult result;
+    int signal_number = 0;  // not 0 when a signal stopped the run
+};
 
 ProgramResult finish(Report& report, Outcome outcome, std::string_view detail) {
     report.outcome(outcome, detail);
     return {exit_status(outcome), 0};
 }
 
-ProgramResult page_on_line(const DialPlan& plan, Report& report) {
+// The lock file comes first, before the device is opened, and goes last, after the line is
+// closed, so that no other program sees the port free while it is in use.
+PortRun use_port(const DialPlan& plan, Report& report, const PortJob& job) {
     StopSignal stop;
     StopOnSignals route_signals(stop);
     report.device(plan);
-
-    std::optional<SerialLine> line;
     try {
-        line.emplace(plan.port.device, LineSettings{plan.speed, plan.rtscts});
+        const UucpLock lock(plan.lock_dir, plan.port.device);
+        report.lock(lock);
+        SerialLine line(plan.port.device, LineSettings{plan.speed, plan.rtscts});
+        Modem modem(line.fd(), stop.fd(), report);
+        StoppableSleeper sleeper(stop.fd());
+        PageResult result = job(modem, sleeper);
+        line.close();
+        if (result.outcome != Outcome::Interrupted) return {result, 0};
+        const int signal_number = stop.signal_number();
+        result.detail = "by " + std::string(signal_name(signal_number)) + " " + result.detail;
+        return {result, signal_number};
+    } catch (const PortInUseError& error) {
+        return {{Outcome::PortInUse, error.what()}, 0};
     } catch (const DeviceError& error) {
-        return finish(report, Outcome::NoDevice, error.what());
+        return {{Outcome::NoDevice, error.what()}, 0};
     }
-    Modem modem(line->fd(), stop.fd(), report);
-    StoppableSleeper sleeper(stop.fd());
-    PageResult result = page(plan, modem, sleeper, report);
-    line->close();
+}
 
-    if (result.outcome != Outcome::Interrupted) {
-        return finish(report, result.outcome, result.detail);
+ProgramResult end_of(Report& report, const PortRun& run) {
+    report.outcome(run.result.outcome, run.result.detail);
+    return {exit_status(run.result.outcome), run.signal_number};
+}
+
+ProgramResult page_on_port(const Request& request, const Settings& settings, Report& report) {
+    const DialPlan plan = make_dial_plan(request, settings);
+    if (request.dry_run || settings.dry_run) {
+        show_dry_run(plan, report);
+        return finish(report, Outcome::DryRun, {});
     }
-    const int signal_number = stop.signal_number();
-    report.outcome(Outcome::Interrupted,
-                   "by " + std::string(signal_name(signal_number)) + " " + result.detail);
-    return {exit_status(Outcome::Interrupted), signal_number};
+    PortRun run;
+    try {
+        run = use_port(plan, report, [&](Modem& modem, Sleeper& sleeper) {
+            return page_with_redials(plan, modem, sleeper, report);
+        });
+    } catch (const std::exception& error) {
+        run = {{Outcome::Failed, error.what()}, 0};
+    }
+    log_page(settings, request, run.result.outcome, run.result.detail);
+    return end_of(report, run);
+}
+
+ProgramResult probe_port(const Request& request, const Settings& settings, Report& report) {
+    const DialPlan plan = make_probe_plan(request.port, settings);
+    return end_of(report, use_port(plan, report, [&](Modem& modem, Sleeper&) {
+                      return probe(plan, modem, report);
+                  }));
 }
 
 }  // namespace
@@ -56,15 +102,21 @@ ProgramResult run_program(std::span<const std::string_view> args,
     Report report(out);
     try {
         const Request request = parse_arguments(args);
-        const Settings settings = read_settings(environment);
-        const DialPlan plan = make_dial_plan(request, settings);
-        if (request.dry_run || settings.dry_run) {
-            show_dry_run(plan, report);
-            return finish(report, Outcome::DryRun, {});
+        switch (request.mode) {
+            case Mode::Help:
+                out << help_text() << std::flush;
+                return {0, 0};
+            case Mode::Version:
+                out << version_text() << std::flush;
+                return {0, 0};
+            case Mode::Probe:
+                return probe_port(request, read_settings(environment), report);
+            case Mode::Page:
+                break;
         }
-        return page_on_line(plan, report);
+        return page_on_port(request, read_settings(environment), report);
     } catch (const UsageError& error) {
-        err << "VOXIMARK: " << error.what() << '\n' << usage_line() << std::endl;
+        err << "VOXIMARK: " << error.what() << '\n' << usage_text() << std::endl;
         return finish(report, Outcome::BadArguments, error.what());
     } catch (const std::exception& error) {
         return finish(report, Outcome::Failed, error.what());

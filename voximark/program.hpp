@@ -1,10 +1,11 @@
+// One run of VOXIMARK from its arguments and environment to its exit status.
 #pragma once
 
 #include <ostream>
 #include <span>
 #include <string_view>
 
-#include "settings.hpp"
+#include "voximark/settings.hpp"
 
 namespace voximark {
 

@@ -1,4 +1,6 @@
-#include "quoting.hpp"
+// Spelling out control and non-ASCII bytes.
+
+#include "voximark/quoting.hpp"
 
 #include <array>
 
@@ -25,11 +27,11 @@ void append_escaped(std::string& out, char c, bool in_quotes) {
         out += '\\';
         out += c;
     } else if (byte < 0x20 || byte >= 0x7f) {
-        static constexpr std::array<char, 16> hex{'0', '1', '2', '3', '4', '5', '6', '7',
-                                                  '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'};
+        static constexpr std::array<char, 16> kHex{'0', '1', '2', '3', '4', '5', '6', '7',
+                                                   '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'};
         out += "\\x";
-        out += hex[byte >> 4];
-        out += hex[byte & 0x0f];
+        out += kHex[byte >> 4];
+        out += kHex[byte & 0x0f];
     } else {
         out += c;
     }

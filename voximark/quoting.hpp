@@ -1,3 +1,4 @@
+// Outside text made safe to show in the report.
 #pragma once
 
 #include <string>

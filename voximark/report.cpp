@@ -1,8 +1,10 @@
-#include "report.hpp"
+// The wording of each report line.
+
+#include "voximark/report.hpp"
 
 #include <string>
 
-#include "quoting.hpp"
+#include "voximark/quoting.hpp"
 
 namespace voximark {
 
@@ -16,6 +18,18 @@ void Report::device(const DialPlan& plan) {
     line(device);
     line("line: " + std::to_string(plan.speed) + " bps, 8N1, RTS/CTS " +
          (plan.rtscts ? "on" : "off") + ", CLOCAL, HUPCL");
+}
+
+void Report::lock(const UucpLock& lock) {
+    if (lock.stale_pid()) {
+        note("removed " + printable(lock.path()) + ", left by process " +
+             std::to_string(*lock.stale_pid()) + ", which has ended");
+    }
+    if (lock.held()) {
+        line("lock: " + printable(lock.path()));
+    } else {
+        note("warning: no lock file, " + lock.problem() + "; going on with the line's own lock");
+    }
 }
 
 void Report::sent(std::string_view command) {
@@ -47,7 +61,8 @@ void Report::note(std::string_view text) {
 
 void Report::outcome(Outcome outcome, std::string_view detail) {
     std::string text = "outcome: " + std::string(outcome_name(outcome));
-    if (!detail.empty()) text += " (" + std::string(detail) + ")";
+    // The detail may name a device path as given, which can hold any byte.
+    if (!detail.empty()) text += " (" + printable(detail) + ")";
     line(text);
 }
 

@@ -1,11 +1,13 @@
+// The report VOXIMARK writes on standard output while it works.
 #pragma once
 
 #include <chrono>
 #include <ostream>
 #include <string_view>
 
-#include "dial_plan.hpp"
-#include "outcome.hpp"
+#include "voximark/dial_plan.hpp"
+#include "voximark/outcome.hpp"
+#include "voximark/uucp_lock.hpp"
 
 namespace voximark {
 
@@ -14,6 +16,7 @@ enum class Received {
     Result,   // the reply to the command
     Echo,     // the command itself, echoed
     Ignored,  // any other line
+    Answer,   // a line of what the command asked for, before the result word
 };
 
 // The run as the caller reads it on standard output, one line per event, each flushed at
@@ -24,6 +27,7 @@ class Report {
 
     void line(std::string_view text);
     void device(const DialPlan& plan);
+    void lock(const UucpLock& lock);
     void sent(std::string_view command);
     void received(std::string_view modem_line, Received kind);
     void silence(std::chrono::milliseconds timeout);

@@ -1,4 +1,6 @@
-#include "result_words.hpp"
+// Recognising result words, verbose or numeric, whatever the vendor's spelling.
+
+#include "voximark/result_words.hpp"
 
 #include <array>
 #include <cctype>
@@ -15,7 +17,7 @@ struct Spelling {
 
 // The numeric forms cover a modem whose stored profile says V0: its reply to ATZ comes
 // before ATE0V1Q0X4 switches to words.
-constexpr std::array<Spelling, 18> spellings{{
+constexpr std::array<Spelling, 18> kSpellings{{
     {"OK", ResultWord::Ok, false},
     {"CONNECT", ResultWord::Connect, true},
     {"RING", ResultWord::Ring, false},
@@ -49,7 +51,7 @@ std::string squeezed(std::string_view line) {
 
 std::optional<ResultWord> match_result(std::string_view line) {
     const std::string key = squeezed(line);
-    for (const auto& spelling : spellings) {
+    for (const auto& spelling : kSpellings) {
         if (key == spelling.squeezed ||
             (spelling.prefix && std::string_view(key).starts_with(spelling.squeezed))) {
             return spelling.word;

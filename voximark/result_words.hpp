@@ -1,3 +1,4 @@
+// The result words a modem answers with, in their many spellings.
 #pragma once
 
 #include <optional>

@@ -1,4 +1,6 @@
-#include "serial_line.hpp"
+// Opening, locking and setting up the line, and the hang-up by DTR on closing.
+
+#include "voximark/serial_line.hpp"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -11,7 +13,7 @@
 #include <thread>
 #include <utility>
 
-#include "line_speed.hpp"
+#include "voximark/line_speed.hpp"
 
 namespace voximark {
 
@@ -23,7 +25,7 @@ std::string error_text(int error_number) {
 
 // A Hayes modem takes a DTR drop shorter than S25 (0.05 s by default) for a glitch and
 // ignores it; a quarter of a second is safely longer and still a short wait at the end.
-constexpr std::chrono::milliseconds dtr_drop_hold{250};
+constexpr std::chrono::milliseconds kDtrDropHold{250};
 
 }  // namespace
 
@@ -41,7 +43,11 @@ SerialLine::SerialLine(const std::string& device, const LineSettings& settings, 
     : hold_(std::move(hold)) {
     // O_NONBLOCK: without it a missing DCD can block the open for good.
     fd_ = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd_ < 0) throw DeviceError(open_failure_message(device, errno));
+    if (fd_ < 0) {
+        // EBUSY: another program holds the line in exclusive mode.
+        if (errno == EBUSY) throw PortInUseError(device + " is in use by another program");
+        throw DeviceError(open_failure_message(device, errno));
+    }
     try {
         set_up(device, settings);
     } catch (...) {
@@ -62,7 +68,9 @@ void SerialLine::set_up(const std::string& device, const LineSettings& settings)
         throw DeviceError("cannot read the settings of " + device + ": " + error_text(errno));
     }
     if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EWOULDBLOCK) throw DeviceError(device + " is in use by another program");
+        if (errno == EWOULDBLOCK) {
+            throw PortInUseError(device + " is in use by another program");
+        }
         throw DeviceError("cannot lock " + device + ": " + error_text(errno));
     }
     saved_settings_ = original;
@@ -106,7 +114,7 @@ void SerialLine::drop_dtr() noexcept {
     if (hold_) {
         hold_();
     } else {
-        std::this_thread::sleep_for(dtr_drop_hold);
+        std::this_thread::sleep_for(kDtrDropHold);
     }
 }
 

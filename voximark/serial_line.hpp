@@ -1,18 +1,14 @@
+// The serial line to the modem: opened, locked and set up, and put back on closing.
 #pragma once
 
 #include <termios.h>
 
 #include <functional>
-#include <stdexcept>
 #include <string>
 
-namespace voximark {
+#include "voximark/device_error.hpp"
 
-// The device could not be opened or set up; nothing was sent on it.
-class DeviceError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
+namespace voximark {
 
 // Why a device could not be opened, with a hint about the dialout group where the
 // permission was missing.

@@ -1,19 +1,21 @@
-#include "settings.hpp"
+// Reading each setting and refusing a value that cannot be used.
+
+#include "voximark/settings.hpp"
 
 #include <charconv>
 #include <limits>
 #include <string>
 #include <string_view>
 
-#include "line_speed.hpp"
-#include "quoting.hpp"
-#include "usage_error.hpp"
+#include "voximark/line_speed.hpp"
+#include "voximark/quoting.hpp"
+#include "voximark/usage_error.hpp"
 
 namespace voximark {
 
 namespace {
 
-constexpr unsigned long max_timeout_ms = 3'600'000;
+constexpr unsigned long kMaxTimeoutMs = 3'600'000;
 
 std::optional<std::string_view> lookup_value(const EnvironmentLookup& lookup, const char* name) {
     const char* value = lookup(name);
@@ -48,10 +50,27 @@ std::optional<std::chrono::milliseconds> read_timeout(const EnvironmentLookup& l
     const auto value = lookup_value(lookup, name);
     if (!value || value->empty()) return std::nullopt;
     const auto ms = read_number(*value);
-    if (!ms || *ms == 0 || *ms > max_timeout_ms) {
+    if (!ms || *ms == 0 || *ms > kMaxTimeoutMs) {
         refuse(name, *value, "give milliseconds from 1 to 3600000");
     }
     return std::chrono::milliseconds(*ms);
+}
+
+std::optional<unsigned long> read_count(const EnvironmentLookup& lookup, const char* name,
+                                        unsigned long most, std::string_view unit) {
+    const auto value = lookup_value(lookup, name);
+    if (!value || value->empty()) return std::nullopt;
+    const auto count = read_number(*value);
+    if (!count || *count > most) {
+        refuse(name, *value, "give " + std::string(unit) + " from 0 to " + std::to_string(most));
+    }
+    return count;
+}
+
+std::string read_text(const EnvironmentLookup& lookup, const char* name, std::string fallback) {
+    const auto value = lookup_value(lookup, name);
+    if (!value || value->empty()) return fallback;
+    return std::string(*value);
 }
 
 unsigned read_speed(const EnvironmentLookup& lookup, unsigned fallback) {
@@ -76,6 +95,15 @@ Settings read_settings(const EnvironmentLookup& lookup) {
         settings.command_timeout = *timeout;
     }
     settings.dial_timeout = read_timeout(lookup, "VOXIMARK_DIAL_TIMEOUT_MS");
+    settings.lock_dir = read_text(lookup, "VOXIMARK_LOCK_DIR", settings.lock_dir);
+    settings.syslog = read_switch(lookup, "VOXIMARK_SYSLOG", settings.syslog);
+    settings.syslog_socket = read_text(lookup, "VOXIMARK_SYSLOG_SOCKET", {});
+    if (auto redials = read_count(lookup, "VOXIMARK_REDIAL", kMaxRedials, "a number of dials")) {
+        settings.redials = static_cast<unsigned>(*redials);
+    }
+    if (auto wait = read_count(lookup, "VOXIMARK_REDIAL_WAIT", kMaxRedialWaitSeconds, "seconds")) {
+        settings.redial_wait = std::chrono::seconds(*wait);
+    }
     return settings;
 }
 

@@ -1,8 +1,10 @@
+// The VOXIMARK_ settings read from the environment.
 #pragma once
 
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace voximark {
 
@@ -13,7 +15,18 @@ struct Settings {
     bool rtscts = false;                                    // VOXIMARK_RTSCTS
     std::chrono::milliseconds command_timeout{3000};        // VOXIMARK_TIMEOUT_MS
     std::optional<std::chrono::milliseconds> dial_timeout;  // VOXIMARK_DIAL_TIMEOUT_MS
+    std::string lock_dir = "/var/lock";                     // VOXIMARK_LOCK_DIR
+    bool syslog = true;                                     // VOXIMARK_SYSLOG
+    // Where the page's log line goes instead of the system log, for tests only: a datagram
+    // socket that stands in for /dev/log.
+    std::string syslog_socket;             // VOXIMARK_SYSLOG_SOCKET
+    unsigned redials = 0;                  // VOXIMARK_REDIAL
+    std::chrono::seconds redial_wait{30};  // VOXIMARK_REDIAL_WAIT
 };
+
+// More dials than this after a busy line would be hammering the number.
+inline constexpr unsigned kMaxRedials = 10;
+inline constexpr unsigned kMaxRedialWaitSeconds = 3600;
 
 // Returns the value of an environment variable, or null when it is not set.
 using EnvironmentLookup = std::function<const char*(const char*)>;

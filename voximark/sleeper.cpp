@@ -1,6 +1,8 @@
-#include "sleeper.hpp"
+// Sleeping by polling the stop descriptor until the time is up.
 
-#include "deadline_poll.hpp"
+#include "voximark/sleeper.hpp"
+
+#include "voximark/deadline_poll.hpp"
 
 namespace voximark {
 

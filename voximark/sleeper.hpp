@@ -1,3 +1,4 @@
+// The wait for the paging service, which a stop request cuts short.
 #pragma once
 
 #include <chrono>

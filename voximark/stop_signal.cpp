@@ -1,4 +1,6 @@
-#include "stop_signal.hpp"
+// The stop pipe and the signal handlers that write to it.
+
+#include "voximark/stop_signal.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -43,6 +45,9 @@ StopOnSignals::StopOnSignals(StopSignal& stop) {
     sigemptyset(&action.sa_mask);
     ::sigaction(SIGINT, &action, &old_int_);
     ::sigaction(SIGTERM, &action, &old_term_);
+    ::sigaction(SIGHUP, &action, &old_hup_);
+    // Started with hang-ups ignored (nohup), it keeps ignoring them.
+    if (old_hup_.sa_handler == SIG_IGN) ::sigaction(SIGHUP, &old_hup_, nullptr);
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
@@ -52,6 +57,7 @@ StopOnSignals::StopOnSignals(StopSignal& stop) {
 StopOnSignals::~StopOnSignals() {
     ::sigaction(SIGINT, &old_int_, nullptr);
     ::sigaction(SIGTERM, &old_term_, nullptr);
+    ::sigaction(SIGHUP, &old_hup_, nullptr);
     ::sigaction(SIGPIPE, &old_pipe_, nullptr);
     routed_stop.store(nullptr);
 }
@@ -62,6 +68,8 @@ std::string_view signal_name(int signal_number) {
             return "SIGINT";
         case SIGTERM:
             return "SIGTERM";
+        case SIGHUP:
+            return "SIGHUP";
         default:
             return "a signal";
     }

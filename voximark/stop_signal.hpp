@@ -1,3 +1,4 @@
+// SIGINT, SIGTERM and SIGHUP turned into a request to stop that every wait sees.
 #pragma once
 
 #include <atomic>
@@ -29,8 +30,9 @@ class StopSignal {
     posix::FileDescriptor write_end_;
 };
 
-// While it lives, SIGINT and SIGTERM stop the given run instead of killing the process, so
-// that the modem is hung up and the line put back first. SIGPIPE is ignored for the same
+// While it lives, SIGINT, SIGTERM and SIGHUP (the terminal closed) stop the given run
+// instead of killing the process, so that the modem is hung up, the line put back and the
+// lock file removed first. SIGPIPE is ignored for the same
 // reason: a reader that goes away must not end the run with the modem off-hook.
 class StopOnSignals {
   public:
@@ -42,6 +44,7 @@ class StopOnSignals {
   private:
     struct sigaction old_int_ {};
     struct sigaction old_term_ {};
+    struct sigaction old_hup_ {};
     struct sigaction old_pipe_ {};
 };
 

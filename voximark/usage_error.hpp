@@ -1,3 +1,4 @@
+// The error for an argument or setting that VOXIMARK refuses.
 #pragma once
 
 #include <stdexcept>

@@ -1,4 +1,6 @@
-#include "arguments.hpp"
+// The four arguments as VOXIMARK takes them apart.
+
+#include "voximark/arguments.hpp"
 
 #include <gtest/gtest.h>
 

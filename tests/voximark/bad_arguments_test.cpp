@@ -8,7 +8,7 @@
 namespace voximark_test {
 namespace {
 
-constexpr const char* line = "@line";  // stands for the fake modem's device path
+constexpr const char* kLine = "@line";  // stands for the fake modem's device path
 
 struct Case {
     std::vector<std::string> args;
@@ -16,48 +16,59 @@ struct Case {
     std::map<std::string, std::string> settings = {};
 };
 
-const Case cases[] = {
-    {{"abc", line, "5551234", "5556789"}, "the delay \"abc\" is not a whole number"},
-    {{"-1", line, "5551234", "5556789"}, "the delay \"-1\" is not"},
-    {{"+4", line, "5551234", "5556789"}, "the delay \"+4\" is not"},
-    {{"256", line, "5551234", "5556789"}, "from 0 to 255"},
-    {{"99999999999999999999", line, "5551234", "5556789"}, "from 0 to 255"},
-    {{"4 ", line, "5551234", "5556789"}, "the delay \"4 \" is not"},
-    {{"", line, "5551234", "5556789"}, "the delay is empty"},
+const Case kCases[] = {
+    {{"abc", kLine, "5551234", "5556789"}, "the delay \"abc\" is not a whole number"},
+    {{"-1", kLine, "5551234", "5556789"}, "the delay \"-1\" is not"},
+    {{"+4", kLine, "5551234", "5556789"}, "the delay \"+4\" is not"},
+    {{"256", kLine, "5551234", "5556789"}, "from 0 to 255"},
+    {{"99999999999999999999", kLine, "5551234", "5556789"}, "from 0 to 255"},
+    {{"4 ", kLine, "5551234", "5556789"}, "the delay \"4 \" is not"},
+    {{"", kLine, "5551234", "5556789"}, "the delay is empty"},
     {{"4", "COM9", "5551234", "5556789"}, "unknown COM port \"COM9\""},
     {{"4", "LPT1", "5551234", "5556789"}, "unknown COM port \"LPT1\""},
     {{"4", "ttyS0", "5551234", "5556789"}, "unknown COM port \"ttyS0\""},
     {{"4", "", "5551234", "5556789"}, "the COM port is empty"},
-    {{"4", line, "555;ATH", "5556789"}, "holds \";\""},
-    {{"4", line, "5551234\rATH0", "5556789"}, "holds \"\\r\""},
-    {{"4", line, "555ATDT", "5556789"}, "holds \"A\""},
-    {{"4", line, "", "5556789"}, "the pager number is empty"},
-    {{"4", line, "--", "5556789"}, "the pager number \"--\" has no digits"},
-    {{"4", line, std::string(33, '5'), "5556789"}, "longer than 32 characters"},
-    {{"4", line, "5551234", "12a"}, "the callback number \"12a\" holds \"a\""},
-    {{"4", line, "5551234", "12#"}, "holds \"#\""},
-    {{"4", line, "5551234", "555 6789"}, "holds \" \""},
-    {{"4", line, "5551234", ""}, "the callback number is empty"},
-    {{"4", line, "5551234"}, "expected 4 arguments"},
-    {{"4", line, "5551234", "5556789", "extra"}, "got 5"},
+    {{"4", kLine, "555;ATH", "5556789"}, "holds \";\""},
+    {{"4", kLine, "5551234\rATH0", "5556789"}, "holds \"\\r\""},
+    {{"4", kLine, "555ATDT", "5556789"}, "holds \"A\""},
+    {{"4", kLine, "", "5556789"}, "the pager number is empty"},
+    {{"4", kLine, "--", "5556789"}, "the pager number \"--\" has no digits"},
+    {{"4", kLine, std::string(33, '5'), "5556789"}, "longer than 32 characters"},
+    {{"4", kLine, "5551234", "12a"}, "the callback number \"12a\" holds \"a\""},
+    {{"4", kLine, "5551234", "12#"}, "holds \"#\""},
+    {{"4", kLine, "5551234", "555 6789"}, "holds \" \""},
+    {{"4", kLine, "5551234", ""}, "the callback number is empty"},
+    {{"4", kLine, "5551234"}, "expected 4 arguments"},
+    {{"4", kLine, "5551234", "5556789", "extra"}, "got 5"},
     {{}, "got 0"},
-    {{"--dry-run", "4", line, "5551234"}, "got 3"},
-    {{"4", line, "5551234", "5556789"},
+    {{"--dry-run", "4", kLine, "5551234"}, "got 3"},
+    {{"--probe"}, "--probe takes one argument, the COM port; got 0"},
+    {{"--probe", kLine, "5551234"}, "got 2"},
+    {{"--probe", "COM9"}, "unknown COM port \"COM9\""},
+    {{"--help", kLine}, "--help takes no arguments"},
+    {{"--version", "x"}, "--version takes no arguments"},
+    {{"--dial", kLine}, "unknown option \"--dial\""},
+    {{"--probe", kLine}, "VOXIMARK_REDIAL=\"11\"", {{"VOXIMARK_REDIAL", "11"}}},
+    {{"4", kLine, "5551234", "5556789"},
      "VOXIMARK_SPEED=\"12345\" cannot be used",
      {{"VOXIMARK_SPEED", "12345"}}},
-    {{"4", line, "5551234", "5556789"},
+    {{"4", kLine, "5551234", "5556789"},
      "VOXIMARK_TIMEOUT_MS=\"0\"",
      {{"VOXIMARK_TIMEOUT_MS", "0"}}},
-    {{"4", line, "5551234", "5556789"}, "VOXIMARK_RTSCTS=\"yes\"", {{"VOXIMARK_RTSCTS", "yes"}}},
-    {{"4", line, "5551234", "5556789"}, "VOXIMARK_DRY_RUN=\"2\"", {{"VOXIMARK_DRY_RUN", "2"}}},
+    {{"4", kLine, "5551234", "5556789"}, "VOXIMARK_RTSCTS=\"yes\"", {{"VOXIMARK_RTSCTS", "yes"}}},
+    {{"4", kLine, "5551234", "5556789"}, "VOXIMARK_DRY_RUN=\"2\"", {{"VOXIMARK_DRY_RUN", "2"}}},
+    {{"4", kLine, "5551234", "5556789"},
+     "VOXIMARK_REDIAL_WAIT=\"soon\" cannot be used; give seconds from 0 to 3600",
+     {{"VOXIMARK_REDIAL_WAIT", "soon"}}},
+    {{"4", kLine, "5551234", "5556789"}, "VOXIMARK_SYSLOG=\"yes\"", {{"VOXIMARK_SYSLOG", "yes"}}},
 };
 
 TEST(VoximarkBadArguments, RefusedWithAReasonBeforeAnyDeviceIsOpened) {
-    for (const Case& c : cases) {
+    for (const Case& c : kCases) {
         FakeModem modem({});
         std::vector<std::string> args = c.args;
         for (auto& arg : args) {
-            if (arg == line) arg = modem.slave_path();
+            if (arg == kLine) arg = modem.slave_path();
         }
         SCOPED_TRACE(c.message);
         const termios before = modem.line_settings();

@@ -1,8 +1,12 @@
+// Starting the built VOXIMARK with chosen settings and collecting its output.
+
 #include "voximark/child_process.hpp"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 
 extern char** environ;
@@ -18,13 +23,29 @@ namespace voximark_test {
 
 namespace {
 
-constexpr long long safety_limit_ms = 30'000;
+constexpr long long kSafetyLimitMs = 30'000;
 
 long long now_ms() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
+
+// Made on first use, removed with whatever is left in it when the test process ends.
+class TemporaryDirectory {
+  public:
+    TemporaryDirectory() {
+        std::string name = "/tmp/voximark-locks-XXXXXX";
+        if (::mkdtemp(name.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        // A child running as "nobody" must reach the lock directories inside.
+        ::chmod(name.c_str(), 0755);
+        path = name;
+    }
+    ~TemporaryDirectory() { std::filesystem::remove_all(path); }
+    std::string path;
+};
+
+constexpr uid_t kNobody = 65534;
 
 std::vector<char*> pointers(std::vector<std::string>& strings) {
     std::vector<char*> out;
@@ -34,6 +55,11 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
 }
 
 }  // namespace
+
+const std::string& test_lock_dir() {
+    static const TemporaryDirectory directory;
+    return directory.path;
+}
 
 bool ChildResult::exited() const {
     return WIFEXITED(wait_status);
@@ -55,14 +81,18 @@ std::string ChildResult::last_line() const {
 }
 
 Child::Child(const std::vector<std::string>& args,
-             const std::map<std::string, std::string>& settings) {
+             const std::map<std::string, std::string>& settings, RunAs run_as) {
     std::vector<std::string> argv{VOXIMARK_BINARY};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<std::string> envp;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         if (std::strncmp(*entry, "VOXIMARK_", 9) != 0) envp.emplace_back(*entry);
     }
-    for (const auto& [name, value] : settings) envp.push_back(name + "=" + value);
+    std::map<std::string, std::string> all_settings{{"VOXIMARK_LOCK_DIR", test_lock_dir()},
+                                                    {"VOXIMARK_SYSLOG", "0"}};
+    for (const auto& [name, value] : settings) all_settings[name] = value;
+    for (const auto& [name, value] : all_settings) envp.push_back(name + "=" + value);
+    const bool drop_root = run_as == RunAs::Unprivileged && ::geteuid() == 0;
     auto argv_pointers = pointers(argv);
     auto envp_pointers = pointers(envp);
 
@@ -77,6 +107,10 @@ Child::Child(const std::vector<std::string>& args,
         // Only async-signal-safe calls between fork and exec: the fake modem's thread runs.
         ::dup2(out[1], STDOUT_FILENO);
         ::dup2(err[1], STDERR_FILENO);
+        if (drop_root &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+            ::_exit(126);
+        }
         ::execve(argv_pointers[0], argv_pointers.data(), envp_pointers.data());
         ::_exit(127);
     }
@@ -84,7 +118,7 @@ Child::Child(const std::vector<std::string>& args,
     ::close(err[1]);
     out_fd_ = out[0];
     err_fd_ = err[0];
-    give_up_at_ms_ = now_ms() + safety_limit_ms;
+    give_up_at_ms_ = now_ms() + kSafetyLimitMs;
 }
 
 Child::~Child() {
@@ -142,8 +176,8 @@ ChildResult Child::finish() {
 }
 
 ChildResult run_voximark(const std::vector<std::string>& args,
-                         const std::map<std::string, std::string>& settings) {
-    return Child(args, settings).finish();
+                         const std::map<std::string, std::string>& settings, RunAs run_as) {
+    return Child(args, settings, run_as).finish();
 }
 
 }  // namespace voximark_test

@@ -1,3 +1,4 @@
+// VOXIMARK run as a child process with its output captured.
 #pragma once
 
 #include <sys/types.h>
@@ -19,17 +20,27 @@ struct ChildResult {
     std::string last_line() const;
 };
 
+// Who the child runs as. Root may write in any directory, so a read-only lock directory
+// only bites for a user: Unprivileged runs it as "nobody" when the tests run as root.
+enum class RunAs { Self, Unprivileged };
+
+// The lock directory children use unless their settings name one: a temporary directory of
+// the test process, removed when it ends, so that no test leaves a lock in /var/lock.
+const std::string& test_lock_dir();
+
 // The built VOXIMARK as a child process with its own settings: the VOXIMARK_ variables of the
-// test's environment are dropped and `settings` put in their place. If the child outlives a
-// generous safety limit it is killed, so that a hanging dialler fails the test instead of
-// hanging it.
+// test's environment are dropped and `settings` put in their place, over two defaults of the
+// tests' own: the lock directory above, and no system log. If the child outlives a generous
+// safety limit it is killed, so that a hanging dialler fails the test instead of hanging it.
 class Child {
   public:
-    Child(const std::vector<std::string>& args, const std::map<std::string, std::string>& settings);
+    Child(const std::vector<std::string>& args, const std::map<std::string, std::string>& settings,
+          RunAs run_as = RunAs::Self);
     ~Child();
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
 
+    pid_t pid() const { return pid_; }
     // Reads the report until it holds `text`; false if the report ended first.
     bool read_until(const std::string& text);
     void send_signal(int signal_number);
@@ -47,6 +58,7 @@ class Child {
 
 // Runs VOXIMARK to the end.
 ChildResult run_voximark(const std::vector<std::string>& args,
-                         const std::map<std::string, std::string>& settings = {});
+                         const std::map<std::string, std::string>& settings = {},
+                         RunAs run_as = RunAs::Self);
 
 }  // namespace voximark_test

@@ -1,4 +1,6 @@
-#include "dial_plan.hpp"
+// How long each dial command may take.
+
+#include "voximark/dial_plan.hpp"
 
 #include <gtest/gtest.h>
 

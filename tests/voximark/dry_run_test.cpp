@@ -1,3 +1,5 @@
+// The dry run's script, and that it leaves the device alone.
+
 #include <gtest/gtest.h>
 
 #include "voximark/child_process.hpp"
@@ -23,20 +25,25 @@ TEST(VoximarkDryRun, PrintsTheExactScriptForAComPort) {
         const ChildResult run = run_voximark(c.args, c.settings);
         EXPECT_EQ(run.exit_status(), 0);
         EXPECT_EQ(run.err, "");
-        EXPECT_EQ(run.out,
-                  "dry run: nothing is opened or sent\n"
-                  "device: /dev/ttyS1 (COM2)\n"
-                  "line: 9600 bps, 8N1, RTS/CTS off, CLOCAL, HUPCL\n"
-                  "step 1: send \"ATZ\\r\", expect OK within 3000 ms; on silence send \"AT\\r\" "
-                  "once\n"
-                  "step 2: send \"ATE0V1Q0X4\\r\", expect OK within 3000 ms\n"
-                  "step 3: send \"ATDT5551234567;\\r\", expect OK within 6000 ms\n"
-                  "step 4: wait 10 s\n"
-                  "step 5: send \"ATDT5556789#;\\r\", expect OK within 5800 ms\n"
-                  "step 6: send \"ATH0\\r\", expect OK within 3000 ms; then drop DTR and close "
-                  "the line\n"
-                  "one-command form: \"ATDT5551234567,,,,,5556789#;\\r\"\n"
-                  "outcome: dry run, nothing sent\n");
+        EXPECT_EQ(
+            run.out,
+            "dry run: nothing is opened or sent\n"
+            "device: /dev/ttyS1 (COM2)\n"
+            "line: 9600 bps, 8N1, RTS/CTS off, CLOCAL, HUPCL\n"
+            "lock: " +
+                test_lock_dir() +
+                "/LCK..ttyS1\n"
+                "step 1: send \"ATZ\\r\", expect OK within 3000 ms; on silence send \"AT\\r\" "
+                "once\n"
+                "step 2: send \"ATE0V1Q0X4\\r\", expect OK within 3000 ms\n"
+                "step 3: send \"ATDT5551234567;\\r\", expect OK within 6000 ms\n"
+                "step 4: wait 10 s\n"
+                "step 5: send \"ATDT5556789#;\\r\", expect OK within 5800 ms\n"
+                "step 6: send \"ATH0\\r\", expect OK within 3000 ms; then drop DTR and close "
+                "the line\n"
+                "redial: off\n"
+                "one-command form: \"ATDT5551234567,,,,,5556789#;\\r\"\n"
+                "outcome: dry run, nothing sent\n");
     }
 }
 
@@ -47,7 +54,10 @@ TEST(VoximarkDryRun, ShowsTheSettingsAndLeavesTheDeviceAlone) {
                                          {{"VOXIMARK_SPEED", "2400"},
                                           {"VOXIMARK_RTSCTS", "1"},
                                           {"VOXIMARK_TIMEOUT_MS", "250"},
-                                          {"VOXIMARK_DIAL_TIMEOUT_MS", "900"}});
+                                          {"VOXIMARK_DIAL_TIMEOUT_MS", "900"},
+                                          {"VOXIMARK_LOCK_DIR", "/run/lock"},
+                                          {"VOXIMARK_REDIAL", "3"},
+                                          {"VOXIMARK_REDIAL_WAIT", "45"}});
     EXPECT_EQ(run.exit_status(), 0);
     EXPECT_EQ(
         run.out,
@@ -56,6 +66,9 @@ TEST(VoximarkDryRun, ShowsTheSettingsAndLeavesTheDeviceAlone) {
             modem.slave_path() +
             "\n"
             "line: 2400 bps, 8N1, RTS/CTS on, CLOCAL, HUPCL\n"
+            "lock: /run/lock/" +
+            modem.lock_file_name() +
+            "\n"
             "step 1: send \"ATZ\\r\", expect OK within 250 ms; on silence send \"AT\\r\" once\n"
             "step 2: send \"ATE0V1Q0X4\\r\", expect OK within 250 ms\n"
             "step 3: send \"ATDT9,,W1@;\\r\", expect OK within 900 ms\n"
@@ -63,6 +76,8 @@ TEST(VoximarkDryRun, ShowsTheSettingsAndLeavesTheDeviceAlone) {
             "step 5: send \"ATDT*42#;\\r\", expect OK within 900 ms\n"
             "step 6: send \"ATH0\\r\", expect OK within 250 ms; then drop DTR and close the "
             "line\n"
+            "redial: after BUSY or NO DIALTONE, steps 1 to 6 again up to 3 more times, 45 s "
+            "after each hang-up\n"
             "one-command form: \"ATDT9,,W1@,,,,*42#;\\r\"\n"
             "outcome: dry run, nothing sent\n");
     EXPECT_EQ(modem.finish(), "");

@@ -1,15 +1,20 @@
+// The fake modem's thread: reading command lines and answering them.
+
 #include "voximark/fake_modem.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
+
+#include "posix/retry.hpp"
 
 namespace voximark_test {
 
@@ -21,7 +26,7 @@ void check(bool ok, const char* what) {
 
 // Once the dialler has exited, what it wrote may still be on its way through the
 // pseudo-terminal; this long a quiet spell means it has all arrived.
-constexpr int drain_quiet_ms = 100;
+constexpr int kDrainQuietMs = 100;
 
 }  // namespace
 
@@ -73,6 +78,12 @@ std::string FakeModem::received() const {
     return received_;
 }
 
+std::string FakeModem::lock_file_name() const {
+    const std::string_view pts = "/dev/pts/";
+    if (!slave_path_.starts_with(pts)) throw std::runtime_error("not a /dev/pts line");
+    return "LCK..pts_" + slave_path_.substr(pts.size());
+}
+
 std::string FakeModem::conversation() const {
     std::lock_guard lock(mutex_);
     return conversation_;
@@ -81,7 +92,7 @@ std::string FakeModem::conversation() const {
 void FakeModem::serve() {
     while (master_fd_ >= 0) {
         std::array<pollfd, 2> fds{{{master_fd_, POLLIN, 0}, {stop_read_, POLLIN, 0}}};
-        const int ready = ::poll(fds.data(), stopping_ ? 1 : 2, stopping_ ? drain_quiet_ms : -1);
+        const int ready = ::poll(fds.data(), stopping_ ? 1 : 2, stopping_ ? kDrainQuietMs : -1);
         if (ready < 0 && errno == EINTR) continue;
         if (ready <= 0) return;  // quiet after a stop request: all is in
         if (!stopping_ && fds[1].revents != 0) {
@@ -140,9 +151,15 @@ void FakeModem::answer(const std::string& command, std::string& replies) {
         close_master();
         return;
     }
-    const ModemScript::Answer* scripted = nullptr;
+    std::vector<const ModemScript::Answer*> listed;
     for (const auto& answer : script_.answers) {
-        if (answer.command == command) scripted = &answer;
+        if (answer.command == command) listed.push_back(&answer);
+    }
+    const ModemScript::Answer* scripted = nullptr;
+    if (!listed.empty()) {
+        std::size_t& times = times_answered_[command];
+        scripted = listed[std::min(times, listed.size() - 1)];
+        ++times;
     }
     if (scripted && scripted->delay.count() > 0) {
         // The echo goes out as the characters come in; the reply only once the work is done.
@@ -175,8 +192,8 @@ void FakeModem::log(const std::string& entry) {
 void FakeModem::write_master(const std::string& bytes) {
     std::string_view rest = bytes;
     while (!rest.empty() && master_fd_ >= 0) {
-        const auto written = ::write(master_fd_, rest.data(), rest.size());
-        if (written < 0 && errno == EINTR) continue;
+        const auto written = posix::retry_on_interrupt(
+            [&] { return ::write(master_fd_, rest.data(), rest.size()); });
         if (written <= 0) return;
         rest.remove_prefix(static_cast<std::size_t>(written));
     }

@@ -1,9 +1,11 @@
+// A modem on a pseudo-terminal that answers from a script.
 #pragma once
 
 #include <termios.h>
 
 #include <chrono>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -13,7 +15,8 @@
 namespace voximark_test {
 
 // How the fake modem answers. Every command it gets is looked up in `answers`; a command
-// not listed gets `otherwise`. An empty reply is silence.
+// listed more than once gets those answers in turn, the last one from then on, and a
+// command not listed gets `otherwise`. An empty reply is silence.
 struct ModemScript {
     struct Answer {
         std::string command;  // as sent, without the CR
@@ -41,6 +44,8 @@ class FakeModem {
     FakeModem& operator=(const FakeModem&) = delete;
 
     const std::string& slave_path() const { return slave_path_; }
+    // The name serial programs give the line's UUCP lock file: /dev/pts/3 is LCK..pts_3.
+    std::string lock_file_name() const;
     termios line_settings() const;
     int slave_fd() const { return slave_fd_; }
 
@@ -74,6 +79,7 @@ class FakeModem {
     std::string conversation_;
     std::string partial_;               // the command line so far
     std::deque<std::string> commands_;  // received, not yet answered
+    std::map<std::string, std::size_t> times_answered_;
     bool stopping_ = false;
     std::thread thread_;
 };

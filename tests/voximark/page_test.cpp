@@ -1,15 +1,15 @@
 // The page run in-process, on a real serial line to the fake modem, with the wait for the
 // paging service going through a sleeper the test controls.
-#include "page.hpp"
+#include "voximark/page.hpp"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <sstream>
 
-#include "serial_line.hpp"
-#include "stop_signal.hpp"
 #include "voximark/fake_modem.hpp"
+#include "voximark/serial_line.hpp"
+#include "voximark/stop_signal.hpp"
 
 namespace voximark {
 namespace {
@@ -17,7 +17,7 @@ namespace {
 using voximark_test::FakeModem;
 using voximark_test::ModemScript;
 
-const std::string dials_so_far = "ATZ\rATE0V1Q0X4\rATDT5551234;\r";
+const std::string kDialsSoFar = "ATZ\rATE0V1Q0X4\rATDT5551234;\r";
 
 // Records each wait it is asked for and what the modem had got by then.
 class RecordingSleeper : public Sleeper {
@@ -66,8 +66,8 @@ TEST_F(PageRun, WaitsTheDelayAfterThePagerAnswersAndBeforeTheCallback) {
 
     EXPECT_EQ(result.outcome, Outcome::Paged);
     EXPECT_EQ(sleeper.waits, std::vector{std::chrono::seconds(7)});
-    EXPECT_EQ(sleeper.sent_before_wait, dials_so_far);
-    EXPECT_EQ(modem.finish(), dials_so_far + "ATDT5556789#;\rATH0\r");
+    EXPECT_EQ(sleeper.sent_before_wait, kDialsSoFar);
+    EXPECT_EQ(modem.finish(), kDialsSoFar + "ATDT5556789#;\rATH0\r");
 }
 
 TEST_F(PageRun, AnInterruptedWaitSkipsTheCallbackButHangsUp) {
@@ -77,7 +77,7 @@ TEST_F(PageRun, AnInterruptedWaitSkipsTheCallbackButHangsUp) {
 
     EXPECT_EQ(result.outcome, Outcome::Interrupted);
     EXPECT_EQ(result.detail, "while waiting for the paging service");
-    EXPECT_EQ(modem.finish(), dials_so_far + "ATH0\r");
+    EXPECT_EQ(modem.finish(), kDialsSoFar + "ATH0\r");
 }
 
 TEST_F(PageRun, AStopRequestEndsTheWaitForAReplyButNotTheHangUp) {

@@ -1,4 +1,6 @@
-#include "result_words.hpp"
+// Result words in their spellings, and lines that are not result words.
+
+#include "voximark/result_words.hpp"
 
 #include <gtest/gtest.h>
 

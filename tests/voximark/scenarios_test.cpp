@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 
 #include "voximark/child_process.hpp"
 #include "voximark/fake_modem.hpp"
@@ -10,16 +11,16 @@
 namespace voximark_test {
 namespace {
 
-const std::string reset = "ATZ\r";
-const std::string set_up = "ATE0V1Q0X4\r";
-const std::string dial_pager = "ATDT5551234;\r";
-const std::string dial_callback = "ATDT5556789#;\r";
-const std::string hang_up = "ATH0\r";
-const std::string whole_page = reset + set_up + dial_pager + dial_callback + hang_up;
+const std::string kReset = "ATZ\r";
+const std::string kSetUp = "ATE0V1Q0X4\r";
+const std::string kDialPager = "ATDT5551234;\r";
+const std::string kDialCallback = "ATDT5556789#;\r";
+const std::string kHangUp = "ATH0\r";
+const std::string kWholePage = kReset + kSetUp + kDialPager + kDialCallback + kHangUp;
 
 // Short time-outs keep the silent cases quick.
-const std::map<std::string, std::string> quick{{"VOXIMARK_TIMEOUT_MS", "300"},
-                                               {"VOXIMARK_DIAL_TIMEOUT_MS", "300"}};
+const std::map<std::string, std::string> kQuick{{"VOXIMARK_TIMEOUT_MS", "300"},
+                                                {"VOXIMARK_DIAL_TIMEOUT_MS", "300"}};
 
 struct Case {
     const char* name;
@@ -35,86 +36,86 @@ struct Case {
 using Answers = std::vector<ModemScript::Answer>;
 using std::chrono_literals::operator""ms;
 
-const Case cases[] = {
-    {"happy", {}, whole_page, 0, "outcome: paged"},
+const Case kCases[] = {
+    {"happy", {}, kWholePage, 0, "outcome: paged"},
     {"ERROR on reset",
      {.answers = Answers{{"ATZ", "ERROR"}}},
-     reset + hang_up,
+     kReset + kHangUp,
      8,
      "outcome: ERROR (while resetting the modem)"},
     {"NO DIALTONE",
      {.answers = Answers{{"ATDT5551234;", "NO DIALTONE"}}},
-     reset + set_up + dial_pager + hang_up,
+     kReset + kSetUp + kDialPager + kHangUp,
      5,
      "outcome: NO DIALTONE (while dialling the pager)"},
     {"BUSY",
      {.answers = Answers{{"ATDT5551234;", "BUSY"}}},
-     reset + set_up + dial_pager + hang_up,
+     kReset + kSetUp + kDialPager + kHangUp,
      6,
      "outcome: BUSY (while dialling the pager)"},
     {"NO CARRIER",
      {.answers = Answers{{"ATDT5551234;", "NO CARRIER"}}},
-     reset + set_up + dial_pager + hang_up,
+     kReset + kSetUp + kDialPager + kHangUp,
      7,
      "outcome: NO CARRIER (while dialling the pager)"},
     {"ERROR on dial",
      {.answers = Answers{{"ATDT5551234;", "ERROR"}}},
-     reset + set_up + dial_pager + hang_up,
+     kReset + kSetUp + kDialPager + kHangUp,
      8,
      "outcome: ERROR (while dialling the pager)"},
     {"BUSY on the callback",
      {.answers = Answers{{"ATDT5556789#;", "BUSY"}}},
-     whole_page,
+     kWholePage,
      6,
      "outcome: BUSY (while sending the callback number)"},
     {"NO ANSWER behind @",
      {.answers = Answers{{"ATDT5551234@;", "NO ANSWER"}}},
-     reset + set_up + "ATDT5551234@;\r" + hang_up,
+     kReset + kSetUp + "ATDT5551234@;\r" + kHangUp,
      10,
      "outcome: NO ANSWER (while dialling the pager)",
      "5551234@"},
     {"CONNECT from a pager line",
      {.answers = Answers{{"ATDT5551234;", "CONNECT 9600"}}},
-     reset + set_up + dial_pager + hang_up,
+     kReset + kSetUp + kDialPager + kHangUp,
      11,
      "outcome: unexpected reply (CONNECT 9600 while dialling the pager)"},
     {"silent modem",
      {.otherwise = ""},
-     "ATZ\rAT\r" + hang_up,
+     "ATZ\rAT\r" + kHangUp,
      4,
      "outcome: no answer from the modem (while resetting the modem)"},
     {"silent on dial",
      {.answers = Answers{{"ATDT5551234;", ""}}},
-     reset + set_up + dial_pager + hang_up,
+     kReset + kSetUp + kDialPager + kHangUp,
      4,
      "outcome: no answer from the modem (while dialling the pager)"},
     {"ATZ unanswered, AT answered",
      {.answers = Answers{{"ATZ", ""}}},
-     "ATZ\rAT\r" + set_up + dial_pager + dial_callback + hang_up,
+     "ATZ\rAT\r" + kSetUp + kDialPager + kDialCallback + kHangUp,
      0,
      "outcome: paged"},
-    {"echo on", {.echo = true}, whole_page, 0, "outcome: paged"},
+    {"echo on", {.echo = true}, kWholePage, 0, "outcome: paged"},
     {"echo on, NO DIAL TONE",
      {.answers = Answers{{"ATDT5551234;", "NO DIAL TONE"}}, .echo = true},
-     reset + set_up + dial_pager + hang_up,
+     kReset + kSetUp + kDialPager + kHangUp,
      5,
      "outcome: NO DIALTONE",
      "5551234",
      "-> ATDT5551234;\n<- ATDT5551234; (echo, skipped)\n<- NO DIAL TONE\n"},
     {"NODIALTONE",
      {.answers = Answers{{"ATDT5551234;", "NODIALTONE"}}},
-     reset + set_up + dial_pager + hang_up,
+     kReset + kSetUp + kDialPager + kHangUp,
      5,
      "outcome: NO DIALTONE"},
     {"mixed case No Carrier",
      {.answers = Answers{{"ATDT5551234;", "No Carrier"}}},
-     reset + set_up + dial_pager + hang_up,
+     kReset + kSetUp + kDialPager + kHangUp,
      7,
      "outcome: NO CARRIER"},
-    {"numeric reply to ATZ", {.answers = Answers{{"ATZ", "0"}}}, whole_page, 0, "outcome: paged"},
+    {"numeric reply to ATZ", {.answers = Answers{{"ATZ", "0"}}}, kWholePage, 0, "outcome: paged"},
     {"banner and RING skipped",
      {.answers = Answers{{"ATZ", "Hayes Smartmodem 2400\r\nOK"}, {"ATDT5551234;", "RING\r\nOK"}}},
-     whole_page,
+     kWholePage,
      0,
      "outcome: paged",
      "5551234",
@@ -125,7 +126,7 @@ const Case cases[] = {
     // pager was still being dialled, which aborts that dial.
     {"reset answered late",
      {.answers = Answers{{"ATZ", "OK", 500ms}, {"ATDT5551234;", "OK", 100ms}}},
-     "ATZ\rAT\r" + set_up + dial_pager + dial_callback + hang_up,
+     "ATZ\rAT\r" + kSetUp + kDialPager + kDialCallback + kHangUp,
      0,
      "outcome: paged",
      "5551234",
@@ -133,17 +134,17 @@ const Case cases[] = {
      "> ATE0V1Q0X4\n< OK\n> ATDT5551234;\n< OK\n> ATDT5556789#;\n< OK\n> ATH0\n< OK\n"},
     {"unplugged mid-dial",
      {.unplug_on = "ATDT5551234;"},
-     reset + set_up + dial_pager,
+     kReset + kSetUp + kDialPager,
      9,
      "outcome: line lost"},
 };
 
 TEST(VoximarkScenarios, EachModemAnswerEndsAsExpected) {
-    for (const Case& c : cases) {
+    for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         FakeModem modem(c.modem);
         const termios before = modem.line_settings();
-        const ChildResult run = run_voximark({"0", modem.slave_path(), c.pager, "5556789"}, quick);
+        const ChildResult run = run_voximark({"0", modem.slave_path(), c.pager, "5556789"}, kQuick);
         SCOPED_TRACE("report:\n" + run.out + run.err);
         EXPECT_EQ(modem.finish(), c.sent);
         EXPECT_EQ(run.exit_status(), c.status);
@@ -165,11 +166,14 @@ TEST(VoximarkScenarios, WaitsTheDelayBetweenTheDialsAndReportsEachStep) {
     const ChildResult run = run_voximark({"1", modem.slave_path(), "555-1234", "5556789"});
     const auto elapsed = std::chrono::steady_clock::now() - start;
 
-    EXPECT_EQ(modem.finish(), whole_page);
+    EXPECT_EQ(modem.finish(), kWholePage);
     EXPECT_EQ(run.exit_status(), 0);
     EXPECT_EQ(run.out, "device: " + modem.slave_path() +
                            "\n"
                            "line: 9600 bps, 8N1, RTS/CTS off, CLOCAL, HUPCL\n"
+                           "lock: " +
+                           test_lock_dir() + "/" + modem.lock_file_name() +
+                           "\n"
                            "-> ATZ\n"
                            "<- OK\n"
                            "-> ATE0V1Q0X4\n"
@@ -188,20 +192,22 @@ TEST(VoximarkScenarios, WaitsTheDelayBetweenTheDialsAndReportsEachStep) {
 }
 
 TEST(VoximarkScenarios, SignalDuringTheWaitHangsUpAndRestoresTheLine) {
-    for (const int signal_number : {SIGTERM, SIGINT}) {
-        SCOPED_TRACE(signal_number);
+    const std::pair<int, std::string> signals[] = {
+        {SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}};
+    for (const auto& [signal_number, name] : signals) {
+        SCOPED_TRACE(name);
         FakeModem modem({});
         const termios before = modem.line_settings();
-        Child child({"60", modem.slave_path(), "5551234", "5556789"}, quick);
+        Child child({"60", modem.slave_path(), "5551234", "5556789"}, kQuick);
         ASSERT_TRUE(child.read_until(".. waiting 60 s"));
         child.send_signal(signal_number);
         const ChildResult run = child.finish();
         SCOPED_TRACE("report:\n" + run.out + run.err);
 
-        EXPECT_EQ(modem.finish(), reset + set_up + dial_pager + hang_up);
+        EXPECT_EQ(modem.finish(), kReset + kSetUp + kDialPager + kHangUp);
         EXPECT_EQ(run.signal_number(), signal_number);
         EXPECT_TRUE(same_line_settings(modem.line_settings(), before));
-        const std::string name = signal_number == SIGTERM ? "SIGTERM" : "SIGINT";
+        EXPECT_FALSE(std::filesystem::exists(test_lock_dir() + "/" + modem.lock_file_name()));
         EXPECT_EQ(run.last_line(),
                   "outcome: interrupted (by " + name + " while waiting for the paging service)");
     }

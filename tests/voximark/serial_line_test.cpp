@@ -1,4 +1,6 @@
-#include "serial_line.hpp"
+// The serial line's settings, its locking and what closing puts back.
+
+#include "voximark/serial_line.hpp"
 
 #include <fcntl.h>
 #include <sys/file.h>

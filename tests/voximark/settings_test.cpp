@@ -1,11 +1,13 @@
-#include "settings.hpp"
+// The VOXIMARK_ settings as read from an environment.
+
+#include "voximark/settings.hpp"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 
-#include "usage_error.hpp"
+#include "voximark/usage_error.hpp"
 
 namespace voximark {
 namespace {
@@ -25,13 +27,24 @@ TEST(VoximarkSettings, UnsetOrEmptyMeansTheDefaults) {
                                      {"VOXIMARK_SPEED", ""},
                                      {"VOXIMARK_RTSCTS", ""},
                                      {"VOXIMARK_TIMEOUT_MS", ""},
-                                     {"VOXIMARK_DIAL_TIMEOUT_MS", ""}}}) {
+                                     {"VOXIMARK_DIAL_TIMEOUT_MS", ""},
+                                     {"VOXIMARK_LOCK_DIR", ""},
+                                     {"VOXIMARK_SYSLOG", ""},
+                                     {"VOXIMARK_SYSLOG_SOCKET", ""},
+                                     {"VOXIMARK_REDIAL", ""},
+                                     {"VOXIMARK_REDIAL_WAIT", ""}}}) {
         const Settings settings = read(environment);
         EXPECT_FALSE(settings.dry_run);
         EXPECT_EQ(settings.speed, 9600u);
         EXPECT_FALSE(settings.rtscts);
         EXPECT_EQ(settings.command_timeout, std::chrono::milliseconds(3000));
         EXPECT_FALSE(settings.dial_timeout.has_value());
+        EXPECT_EQ(settings.lock_dir, "/var/lock");
+        EXPECT_TRUE(settings.syslog);
+        EXPECT_EQ(settings.syslog_socket, "");
+        // Off unless asked for: automatic redialling is restricted by law in some countries.
+        EXPECT_EQ(settings.redials, 0u);
+        EXPECT_EQ(settings.redial_wait, std::chrono::seconds(30));
     }
 }
 
@@ -40,12 +53,22 @@ TEST(VoximarkSettings, EachVariableSetsItsValue) {
                                     {"VOXIMARK_SPEED", "115200"},
                                     {"VOXIMARK_RTSCTS", "1"},
                                     {"VOXIMARK_TIMEOUT_MS", "250"},
-                                    {"VOXIMARK_DIAL_TIMEOUT_MS", "45000"}});
+                                    {"VOXIMARK_DIAL_TIMEOUT_MS", "45000"},
+                                    {"VOXIMARK_LOCK_DIR", "/run/lock"},
+                                    {"VOXIMARK_SYSLOG", "0"},
+                                    {"VOXIMARK_SYSLOG_SOCKET", "/tmp/log"},
+                                    {"VOXIMARK_REDIAL", "10"},
+                                    {"VOXIMARK_REDIAL_WAIT", "0"}});
     EXPECT_TRUE(settings.dry_run);
     EXPECT_EQ(settings.speed, 115200u);
     EXPECT_TRUE(settings.rtscts);
     EXPECT_EQ(settings.command_timeout, std::chrono::milliseconds(250));
     EXPECT_EQ(settings.dial_timeout, std::chrono::milliseconds(45000));
+    EXPECT_EQ(settings.lock_dir, "/run/lock");
+    EXPECT_FALSE(settings.syslog);
+    EXPECT_EQ(settings.syslog_socket, "/tmp/log");
+    EXPECT_EQ(settings.redials, 10u);
+    EXPECT_EQ(settings.redial_wait, std::chrono::seconds(0));
     EXPECT_FALSE(read({{"VOXIMARK_DRY_RUN", "0"}}).dry_run);
 }
 
@@ -56,6 +79,9 @@ TEST(VoximarkSettings, UnusableValuesAreRefused) {
         {{"VOXIMARK_RTSCTS", "on"}},        {{"VOXIMARK_DRY_RUN", "true"}},
         {{"VOXIMARK_TIMEOUT_MS", "0"}},     {{"VOXIMARK_TIMEOUT_MS", "3600001"}},
         {{"VOXIMARK_TIMEOUT_MS", "1s"}},    {{"VOXIMARK_DIAL_TIMEOUT_MS", "-5"}},
+        {{"VOXIMARK_SYSLOG", "off"}},       {{"VOXIMARK_REDIAL", "11"}},
+        {{"VOXIMARK_REDIAL", "-1"}},        {{"VOXIMARK_REDIAL", "two"}},
+        {{"VOXIMARK_REDIAL_WAIT", "3601"}}, {{"VOXIMARK_REDIAL_WAIT", "30s"}},
     };
     for (const Environment& environment : cases) {
         SCOPED_TRACE(environment.begin()->first + "=" + environment.begin()->second);

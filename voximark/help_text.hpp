@@ -1,0 +1,13 @@
+// What --help and --version print.
+#pragma once
+
+#include <string>
+
+namespace voximark {
+
+std::string help_text();
+
+// "VOXIMARK (Tonequil) 1.0": the project's version, which the build passes in.
+std::string version_text();
+
+}  // namespace voximark
