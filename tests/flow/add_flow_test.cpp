@@ -153,7 +153,10 @@ TEST_F(AddFlow, AFullDiskLeavesTheDirectoryAsItWasAndEndsInTheHandler) {
         const bool intact = WorkingDirectory::read_file("DIALDIR.DIR") == before;
         const bool handled =
             run.row(22).rfind(" \u2502 ERROR: Fatal Error, exiting program", 0) == 0;
-        return intact && handled ? 0 : 1;
+        const bool told = run.notes.str() == "tonequil: could not write DIALDIR.DIR in " +
+                                                 run.directory.path().string() +
+                                                 " (File too large): Disk full (error 61)\n";
+        return intact && handled && told ? 0 : 1;
     });
     EXPECT_EQ(status, 0);
 }
@@ -170,7 +173,13 @@ TEST_F(AddFlow, AReadOnlyDirectoryFileEndsInTheHandlerAtStartUp) {
         const bool blank_screen = run.row(1).empty() && run.row(4).empty();
         const bool handled = run.row(22) == "   ERROR: Fatal Error, exiting program";
         const bool intact = WorkingDirectory::read_file("DIALDIR.DIR") == before;
-        return blank_screen && handled && intact ? 0 : 1;
+        const bool told =
+            run.notes.str() ==
+            "tonequil: could not open DIALDIR.DIR in " + run.directory.path().string() +
+                " for writing (Permission denied): Path/File access error (error 75)\n"
+                "tonequil: the program adds entries to DIALDIR.DIR: make it writable (chmod u+w "
+                "DIALDIR.DIR)\n";
+        return blank_screen && handled && intact && told ? 0 : 1;
     });
     EXPECT_EQ(status, 0);
 }
