@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -206,6 +207,45 @@ TEST(ErrorNotes, EachFailureKeepsItsScreenAndThenSaysWhatWentWrong) {
         if (c.read_only_directory)
             std::filesystem::permissions(directory.path(), std::filesystem::perms::owner_all);
     }
+}
+
+// With standard output redirected, the final screen goes there as text and
+// the notes end standard error.
+TEST(ErrorNotes, FollowTheFinalScreenWhenOutputIsRedirected) {
+    ScratchDirectory directory;
+    LaunchOptions options;
+    options.output = Output::File;
+    options.error_output = ErrorOutput::File;
+    PtySession session(directory, options);
+    ASSERT_TRUE(session.wait_for_exit()) << session.dump();
+    EXPECT_EQ(session.exit_code(), 0);
+    const std::string screen = session.redirected_output();
+    EXPECT_THAT(screen, testing::HasSubstr(" │ ERROR: Fatal Error, exiting program"));
+    EXPECT_EQ(std::count(screen.begin(), screen.end(), '\n'), 25);
+    EXPECT_THAT(session.error_output(),
+                testing::EndsWith(with_directory("tonequil: could not open TONEQUIL.CFG in {dir} "
+                                                 "(No such file or directory): File not found "
+                                                 "(error 53)\n",
+                                                 directory.path().string()) +
+                                  "tonequil: it holds your own phone number and the COM port; "
+                                  "this writes one: printf '\"5551234\",\"COM1\"\\r\\n' > "
+                                  "TONEQUIL.CFG\n"));
+}
+
+// The stop keys are no error: nothing is said.
+TEST(ErrorNotes, NoneAfterBreak) {
+    ScratchDirectory directory;
+    directory.write_file("TONEQUIL.CFG", kConfiguration);
+    LaunchOptions options;
+    options.input = Input::Pipe;
+    options.piped_input = "abc";
+    options.output = Output::File;
+    options.error_output = ErrorOutput::File;
+    PtySession session(directory, options);
+    ASSERT_TRUE(session.wait_for_exit()) << session.dump();
+    EXPECT_EQ(session.exit_code(), 0);
+    EXPECT_THAT(session.redirected_output(), testing::HasSubstr("Tonequil Command: abc*Break*"));
+    EXPECT_EQ(session.error_output(), "");
 }
 
 }  // namespace
