@@ -49,12 +49,15 @@ void FileTable::open_for_reading(std::string_view name, int number) {
 
 void FileTable::open_for_appending(std::string_view name, int number) {
     check_free(number);
-    // Whether the open was to create the file tells the user which one
-    // failed: the directory's or the file's own.
-    const bool exists = ::faccessat(AT_FDCWD, std::string(name).c_str(), F_OK, 0) == 0;
-    files_[slot(number)] =
-        noting_file(name, exists ? FileAction::OpenForWriting : FileAction::Create,
-                    [&] { return OpenFile::for_appending(name); });
+    try {
+        files_[slot(number)] = OpenFile::for_appending(name);
+    } catch (RunError& error) {
+        // A file that is still not there was to be created: then it was the
+        // directory that refused, not the file.
+        const bool exists = ::faccessat(AT_FDCWD, std::string(name).c_str(), F_OK, 0) == 0;
+        note_file(error, name, exists ? FileAction::OpenForWriting : FileAction::Create);
+        throw;
+    }
     names_[slot(number)] = name;
 }
 
