@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "e2e/expected_screen.hpp"
@@ -48,6 +49,22 @@ std::string with_directory(std::string text, const std::string& directory) {
         text.replace(at, kPlace.size(), directory);
     return text;
 }
+
+// Gives a run directory its owner's rights back when a case ends, however
+// it ends, so that it can be removed.
+class WritableAgain {
+  public:
+    explicit WritableAgain(const ScratchDirectory& directory) : directory_(directory) {}
+    ~WritableAgain() {
+        std::error_code ignored;
+        std::filesystem::permissions(directory_.path(), std::filesystem::perms::owner_all, ignored);
+    }
+    WritableAgain(const WritableAgain&) = delete;
+    WritableAgain& operator=(const WritableAgain&) = delete;
+
+  private:
+    const ScratchDirectory& directory_;
+};
 
 std::vector<std::string> failed_start_up(ExpectedScreen screen) {
     return screen.prompt(kFatalMessage).rows(22);
@@ -151,6 +168,7 @@ TEST(ErrorNotes, EachFailureKeepsItsScreenAndThenSaysWhatWentWrong) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ScratchDirectory directory;
+        const WritableAgain writable_again(directory);
         if (c.configuration) directory.write_file("TONEQUIL.CFG", *c.configuration);
         if (c.directory_file) directory.write_file("DIALDIR.DIR", *c.directory_file);
         LaunchOptions options;
@@ -204,8 +222,9 @@ TEST(ErrorNotes, EachFailureKeepsItsScreenAndThenSaysWhatWentWrong) {
         EXPECT_EQ(notes_at_end(session.error_output(), notes.size()), notes)
             << "standard error:\n"
             << session.error_output();
-        if (c.read_only_directory)
-            std::filesystem::permissions(directory.path(), std::filesystem::perms::owner_all);
+        if (c.read_only_directory) {
+            EXPECT_FALSE(directory.has_file("DIALDIR.DIR"));
+        }
     }
 }
 
