@@ -24,11 +24,17 @@ namespace {
 void end_on_error(Program& program, bool handler_armed, const values::RunError& error,
                   std::ostream& notes) {
     std::vector<values::RunError> met{error};
-    if (handler_armed) {
-        if (std::optional<values::RunError> also = handle_fatal_error(program))
-            met.push_back(std::move(*also));
-    } else {
-        fatal_report(program, error);
+    try {
+        if (handler_armed) {
+            if (std::optional<values::RunError> also = handle_fatal_error(program))
+                met.push_back(std::move(*also));
+        } else {
+            fatal_report(program, error);
+        }
+    } catch (const console::StopRequested&) {
+        // A stop key while the handler runs ends the run with the break
+        // report; the error that brought the handler on is still told.
+        break_report(program);
     }
     explain_errors(notes, met);
 }

@@ -201,4 +201,28 @@ TEST_F(PageFlow, AnInterpreterThatCannotStartEndsInTheHandlerAndThenTheReport) {
     }
 }
 
+// Ctrl+Break while the handler is on its way: the break report ends the
+// run, and the error that brought the handler on is still told.
+TEST_F(PageFlow, ABreakInTheHandlerStillTellsTheError) {
+    ProgramRun run;
+    WorkingDirectory::write_file("TONEQUIL.CFG", std::string(testing_support::kConfiguration));
+    WorkingDirectory::write_file("DIALDIR.DIR", kFiveEntries);
+    run.interpreter.outcome = interpreter::InterpreterOutcome::NotStarted;
+    run.interpreter.failure = {"/bin/sh", false, ENOENT};
+    run.interpreter.while_running = [&](const interpreter::CommandLine&) {
+        run.terminal.signal_break();
+    };
+    run.terminal.add_keys("1\rk");
+    EXPECT_EQ(run.run(), 0);
+    // The handler's own command line never ran.
+    EXPECT_EQ(run.interpreter.lines.size(), 1u);
+    bool stopped = false;
+    for (int row = 1; row <= 25; ++row)
+        stopped = stopped || run.row(row).find("*Break*") != std::string::npos;
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(run.notes.str(),
+              "tonequil: could not start the command interpreter /bin/sh (No such file or "
+              "directory): Illegal function call (error 5)\n");
+}
+
 }  // namespace
