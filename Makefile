@@ -6,10 +6,13 @@
 BUILD ?= build
 DEMO_BUILD ?= build-demo
 SANITIZE_BUILD ?= build-sanitize
+RELEASE_BUILD ?= build-release
+PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 SOURCES = $(shell git ls-files '*.cpp' '*.hpp' 2>/dev/null)
 
 .PHONY: all build demo demo-reset check layer-check test test-sanitized format format-check bench clean
+.PHONY: release install package man-check package-check
 
 all: build
 
@@ -31,8 +34,10 @@ check:
 	scripts/install-test-deps
 	$(MAKE) format-check
 	$(MAKE) layer-check
+	$(MAKE) man-check
 	$(MAKE) test
 	$(MAKE) test-sanitized
+	$(MAKE) package-check
 
 test:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONEQUIL_WERROR=ON
@@ -49,6 +54,29 @@ test-sanitized:
 layer-check:
 	scripts/check-layers
 
+# The two programs alone, as they are installed and packaged.
+release:
+	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DTONEQUIL_TESTS=OFF -DTONEQUIL_BENCH=OFF
+	cmake --build $(RELEASE_BUILD) -j$(JOBS) --target tonequil VOXIMARK
+
+# make install PREFIX=/usr DESTDIR=/tmp/stage
+install: release
+	DESTDIR=$(DESTDIR) cmake --install $(RELEASE_BUILD) --prefix $(PREFIX) --strip
+
+# The Debian package, in $(RELEASE_BUILD).
+package: release
+	rm -f $(RELEASE_BUILD)/tonequil_*.deb
+	cd $(RELEASE_BUILD) && cpack -G DEB
+
+# Every man page renders without a warning.
+man-check:
+	scripts/check-man-pages
+
+# The install tree and the package hold what they should, and dpkg installs
+# and removes the package cleanly (in a scratch root).
+package-check: package
+	scripts/check-package $(RELEASE_BUILD)
+
 format:
 	clang-format -i $(SOURCES)
 
@@ -59,4 +87,4 @@ bench: build
 	$(BUILD)/bin/screen_bytes_bench
 
 clean:
-	rm -rf $(BUILD) $(DEMO_BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(DEMO_BUILD) $(SANITIZE_BUILD) $(RELEASE_BUILD)

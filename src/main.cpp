@@ -1,14 +1,19 @@
 // Tonequil: a pager dialling directory on an 80 x 25 text console.
 #include <cstdlib>
+#include <iostream>
+#include <optional>
 #include <string>
 
+#include "app/about_the_program.hpp"
 #include "app/program_flow.hpp"
 #include "console/console.hpp"
 #include "console/printer_echo.hpp"
 #include "interpreter/command_interpreter.hpp"
 #include "terminal/open_terminal.hpp"
 
-int main() {
+int main(int argc, char** argv) {
+    if (const std::optional<int> answered = app::answer_about_the_program(argc, argv, std::cout))
+        return *answered;
     const std::unique_ptr<console::Terminal> tty = terminal::open_terminal();
     const char* printer_device = std::getenv("TONEQUIL_PRINTER");
     console::PrinterEcho printer(

@@ -50,7 +50,7 @@ void end_with_report(Program& program) {
 
 }  // namespace
 
-void handle_fatal_error(Program& program) {
+std::optional<values::RunError> handle_fatal_error(Program& program) {
     console::Console& console = program.console;
     try {
         console.position_cursor(commands::kPromptRow, commands::kPromptColumn);
@@ -62,7 +62,9 @@ void handle_fatal_error(Program& program) {
         exit_sequence(program);
     } catch (const values::RunError& error) {
         fatal_report(program, error);
+        return error;
     }
+    return std::nullopt;
 }
 
 void fatal_report(Program& program, const values::RunError& error) {

@@ -4,6 +4,8 @@
 // keys.
 #pragma once
 
+#include <optional>
+
 #include "commands/program.hpp"
 #include "values/run_error.hpp"
 
@@ -14,8 +16,8 @@ inline constexpr std::string_view kFatalErrorCommandLine = "ECHO Y>>COPY TONEQUI
 
 // Shows "ERROR: Fatal Error, exiting program" on the prompt line, hands
 // over the fixed command line and runs the exit sequence; an error on the
-// way ends the program with the fatal report instead.
-void handle_fatal_error(commands::Program& program);
+// way ends the program with the fatal report instead, and is returned.
+std::optional<values::RunError> handle_fatal_error(commands::Program& program);
 
 // "<error text> in line 2000 of module TONEQUIL at address 0001:07D0",
 // then "Hit any key to return to system". The colours are left as they are.

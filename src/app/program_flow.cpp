@@ -1,8 +1,12 @@
 #include "app/program_flow.hpp"
 
+#include <iostream>
 #include <new>
+#include <optional>
+#include <vector>
 
 #include "app/command_prompt.hpp"
+#include "app/error_explanation.hpp"
 #include "app/fatal_error.hpp"
 #include "app/start_up.hpp"
 #include "commands/program.hpp"
@@ -15,17 +19,34 @@ using commands::Program;
 
 namespace {
 
-void end_on_error(Program& program, bool handler_armed, const values::RunError& error) {
-    if (handler_armed) {
-        handle_fatal_error(program);
-    } else {
-        fatal_report(program, error);
+// The handler (or, before it is armed, the fatal report) ends the run and
+// gives the terminal back; then the user is told what went wrong.
+void end_on_error(Program& program, bool handler_armed, const values::RunError& error,
+                  std::ostream& notes) {
+    std::vector<values::RunError> met{error};
+    try {
+        if (handler_armed) {
+            if (std::optional<values::RunError> also = handle_fatal_error(program))
+                met.push_back(std::move(*also));
+        } else {
+            fatal_report(program, error);
+        }
+    } catch (const console::StopRequested&) {
+        // A stop key while the handler runs ends the run with the break
+        // report; the error that brought the handler on is still told.
+        break_report(program);
     }
+    explain_errors(notes, met);
 }
 
 }  // namespace
 
 int run(console::Console& console, interpreter::CommandInterpreter& interpreter) {
+    return run(console, interpreter, std::cerr);
+}
+
+int run(console::Console& console, interpreter::CommandInterpreter& interpreter,
+        std::ostream& notes) {
     Program program(console, interpreter);
     // Armed by the first start-up and never disarmed; until then an error
     // has no handler and gives the fatal report.
@@ -63,11 +84,11 @@ int run(console::Console& console, interpreter::CommandInterpreter& interpreter)
                         return 0;
                 }
             } catch (const values::RunError& error) {
-                end_on_error(program, handler_armed, error);
+                end_on_error(program, handler_armed, error, notes);
                 return 0;
             } catch (const std::bad_alloc&) {
                 end_on_error(program, handler_armed,
-                             values::RunError{values::ErrorNumber::OutOfMemory});
+                             values::RunError{values::ErrorNumber::OutOfMemory}, notes);
                 return 0;
             }
         }

@@ -3,6 +3,8 @@
 // the program.
 #pragma once
 
+#include <iosfwd>
+
 namespace console {
 class Console;
 }  // namespace console
@@ -14,7 +16,12 @@ class CommandInterpreter;
 namespace app {
 
 // Runs the program to its end and returns its exit status, which is 0 on
-// every way out.
+// every way out. When it ends on a run-time error, what went wrong is
+// written to `notes` after the terminal has been given back.
+int run(console::Console& console, interpreter::CommandInterpreter& interpreter,
+        std::ostream& notes);
+
+// The same, with the notes on standard error.
 int run(console::Console& console, interpreter::CommandInterpreter& interpreter);
 
 }  // namespace app

@@ -10,12 +10,30 @@ using interpreter::InterpreterOutcome;
 using values::ErrorNumber;
 using values::RunError;
 
+namespace {
+
+// The error for an interpreter that did not start, with which one it was
+// and the system's reason.
+RunError not_started(ErrorNumber number, const interpreter::StartFailure& failure) {
+    RunError error{number};
+    if (!failure.path.empty() || failure.named_by_comspec)
+        error.cause.interpreter = values::InterpreterCause{failure.path, failure.named_by_comspec};
+    error.cause.system_error = failure.system_error;
+    return error;
+}
+
+}  // namespace
+
 void hand_off(console::Console& console, interpreter::CommandInterpreter& interpreter,
               const interpreter::CommandLine& line) {
     console.step_check();
     // The interpreter's command tail holds at most 124 bytes of command line.
-    if (line.text.size() > interpreter::kCommandLineLimit)
-        throw values::RunError{values::ErrorNumber::IllegalFunctionCall};
+    if (line.text.size() > interpreter::kCommandLineLimit) {
+        RunError too_long{ErrorNumber::IllegalFunctionCall};
+        too_long.cause.command_line =
+            values::CommandLineCause{0, line.text.size(), interpreter::kCommandLineLimit};
+        throw too_long;
+    }
     console.suspend();
     const InterpreterOutcome outcome = interpreter.run(line);
     console.resume();
@@ -23,9 +41,9 @@ void hand_off(console::Console& console, interpreter::CommandInterpreter& interp
         case InterpreterOutcome::Ran:
             return;
         case InterpreterOutcome::OutOfMemory:
-            throw values::RunError{values::ErrorNumber::OutOfMemory};
+            throw not_started(ErrorNumber::OutOfMemory, interpreter.start_failure());
         case InterpreterOutcome::NotStarted:
-            throw values::RunError{values::ErrorNumber::IllegalFunctionCall};
+            throw not_started(ErrorNumber::IllegalFunctionCall, interpreter.start_failure());
     }
 }
 

@@ -7,6 +7,7 @@
 #include "commands/hand_off.hpp"
 #include "commands/program.hpp"
 #include "commands/prompt_line.hpp"
+#include "values/run_error.hpp"
 
 namespace commands {
 namespace {
@@ -61,7 +62,14 @@ Place run_page(Program& program, PageStart start) {
         "VOXIMARK",
         {files::delay_digits_from_delay_text(delay_text), program.configuration.com_port,
          pager_number, program.configuration.own_phone_number});
-    commands::hand_off(console, program.interpreter, line);
+    try {
+        commands::hand_off(console, program.interpreter, line);
+    } catch (values::RunError& error) {
+        // The user mends a line that is too long by its entry.
+        if (error.cause.command_line)
+            error.cause.command_line->entry = static_cast<int>(program.entry_number);
+        throw;
+    }
     files.close(kDirectoryFile);
     return Place::Exit;
 }

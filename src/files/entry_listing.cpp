@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "files/directory.hpp"
+#include "files/file_cause.hpp"
 #include "files/file_use.hpp"
 #include "files/text_files.hpp"
 #include "values/run_error.hpp"
@@ -11,6 +12,7 @@ namespace files {
 namespace {
 
 constexpr int kFileNumber = 1;
+constexpr int kItemsPerEntry = 3;
 
 // The nearest whole number, a half going to the even neighbour, whatever
 // rounding mode the floating-point unit is in.
@@ -28,11 +30,22 @@ std::string& element(std::vector<std::string>& list, float index) {
     return list[i];
 }
 
+// The lists cannot be sized for a file whose items come short of its first
+// entry: the error says which entry lacks items, and how many it has.
+values::RunError short_directory(float entry_count) {
+    values::RunError error{values::ErrorNumber::SubscriptOutOfRange};
+    note_file(error, kDirectoryFileName, values::FileAction::Read);
+    const long items = std::lround(entry_count * static_cast<float>(kItemsPerEntry));
+    error.cause.file->short_entry = static_cast<int>(items / kItemsPerEntry) + 1;
+    error.cause.file->items_in_short_entry = static_cast<int>(items % kItemsPerEntry);
+    return error;
+}
+
 }  // namespace
 
 void size_entry_lists(EntryLists& lists, float entry_count) {
     const float size = round_half_to_even(entry_count);
-    if (!(size >= 1.0F)) throw values::RunError{values::ErrorNumber::SubscriptOutOfRange};
+    if (!(size >= 1.0F)) throw short_directory(entry_count);
     // Index 0 is there but unused, so that entry i is element i.
     const auto elements = static_cast<std::size_t>(size) + 1;
     lists.names.assign(elements, {});

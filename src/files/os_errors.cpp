@@ -94,7 +94,9 @@ values::ErrorNumber error_for(FileOperation operation, int error, std::string_vi
 }
 
 void raise_os_error(FileOperation operation, int error, std::string_view name) {
-    throw values::RunError{error_for(operation, error, name)};
+    values::RunError failure{error_for(operation, error, name)};
+    failure.cause.system_error = error;
+    throw failure;
 }
 
 }  // namespace files

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <string>
 
+#include "files/file_cause.hpp"
 #include "files/item_reader.hpp"
 #include "files/open_file.hpp"
 #include "files/os_errors.hpp"
@@ -18,6 +19,7 @@
 namespace files {
 
 using values::ErrorNumber;
+using values::FileAction;
 using values::RunError;
 
 namespace {
@@ -40,19 +42,31 @@ FileTable::~FileTable() = default;
 
 void FileTable::open_for_reading(std::string_view name, int number) {
     check_free(number);
-    files_[slot(number)] = OpenFile::for_reading(name);
+    files_[slot(number)] =
+        noting_file(name, FileAction::OpenForReading, [&] { return OpenFile::for_reading(name); });
+    names_[slot(number)] = name;
 }
 
 void FileTable::open_for_appending(std::string_view name, int number) {
     check_free(number);
-    files_[slot(number)] = OpenFile::for_appending(name);
+    try {
+        files_[slot(number)] = OpenFile::for_appending(name);
+    } catch (RunError& error) {
+        // A file that is still not there was to be created: then it was the
+        // directory that refused, not the file.
+        const bool exists = ::faccessat(AT_FDCWD, std::string(name).c_str(), F_OK, 0) == 0;
+        note_file(error, name, exists ? FileAction::OpenForWriting : FileAction::Create);
+        throw;
+    }
+    names_[slot(number)] = name;
 }
 
 void FileTable::close(int number) {
     if (!is_file_number(number) || !files_[slot(number)]) return;
     // The number is free from here on, whether or not closing succeeds.
     const std::unique_ptr<OpenFile> file = std::move(files_[slot(number)]);
-    file->close();
+    const std::string name = std::move(names_[slot(number)]);
+    noting_file(name, FileAction::Write, [&] { file->close(); });
 }
 
 void FileTable::close_all() {
@@ -61,6 +75,7 @@ void FileTable::close_all() {
     } catch (...) {
         // The files not yet closed are given up, unfinished appends undone.
         for (auto& file : files_) file.reset();
+        for (auto& name : names_) name.clear();
         throw;
     }
 }
@@ -68,14 +83,16 @@ void FileTable::close_all() {
 bool FileTable::at_end(int number) {
     OpenFile& file = open_file(number);
     if (file.mode() != OpenMode::Reading) throw values::RunError{values::ErrorNumber::BadFileMode};
-    return file.source().at_end();
+    return noting_file(names_[slot(number)], FileAction::Read,
+                       [&] { return file.source().at_end(); });
 }
 
 std::string FileTable::read_item(int number) {
     OpenFile& file = open_file(number);
     if (file.mode() != OpenMode::Reading)
         throw values::RunError{values::ErrorNumber::InputPastEndOfFile};
-    return read_item_from(file.source());
+    return noting_file(names_[slot(number)], FileAction::Read,
+                       [&] { return read_item_from(file.source()); });
 }
 
 void FileTable::write_line(int number, std::string_view text) {
@@ -83,15 +100,21 @@ void FileTable::write_line(int number, std::string_view text) {
     if (file.mode() != OpenMode::Appending)
         throw values::RunError{values::ErrorNumber::BadFileMode};
     try {
-        file.appender().write_line(text);
+        noting_file(names_[slot(number)], FileAction::Write,
+                    [&] { file.appender().write_line(text); });
     } catch (...) {
         // The appender has restored the file; a failed append closes it.
         files_[slot(number)].reset();
+        names_[slot(number)].clear();
         throw;
     }
 }
 
 void FileTable::delete_file(std::string_view name) {
+    noting_file(name, FileAction::Delete, [&] { delete_closed_file(name); });
+}
+
+void FileTable::delete_closed_file(std::string_view name) {
     for (const auto& file : files_) {
         if (file && file->is_file(name))
             throw values::RunError{values::ErrorNumber::FileAlreadyOpen};
@@ -101,7 +124,9 @@ void FileTable::delete_file(std::string_view name) {
     // read-only file is.
     if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 &&
         (errno == EACCES || errno == EROFS)) {
-        throw values::RunError{values::ErrorNumber::PathFileAccessError};
+        RunError refused{ErrorNumber::PathFileAccessError};
+        refused.cause.system_error = errno;
+        throw refused;
     }
     if (::unlink(path.c_str()) != 0) raise_os_error(FileOperation::Delete, errno, name);
 }

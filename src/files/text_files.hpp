@@ -2,7 +2,7 @@
 // item by item from their start or extended at their end by whole lines,
 // under file numbers 1 to 255. Reading and writing go through a transfer
 // buffer; the byte 0x1A ends a file's data. Every failure is a run-time
-// error.
+// error, which names the file it was met on.
 #pragma once
 
 #include <array>
@@ -48,8 +48,11 @@ class FileTable {
   private:
     OpenFile& open_file(int number);
     void check_free(int number) const;
+    void delete_closed_file(std::string_view name);
 
     std::array<std::unique_ptr<OpenFile>, 256> files_;
+    // The name each open file was opened by, for the errors met on it.
+    std::array<std::string, 256> names_;
 };
 
 }  // namespace files

@@ -1,6 +1,8 @@
 // Running one command line through the system command interpreter.
 #pragma once
 
+#include <string>
+
 #include "interpreter/command_line.hpp"
 
 namespace interpreter {
@@ -11,11 +13,23 @@ enum class InterpreterOutcome {
     NotStarted,   // any other reason it could not be started
 };
 
+// Which interpreter a run could not start, and the system's reason.
+struct StartFailure {
+    std::string path;
+    // The path came from COMSPEC rather than the default.
+    bool named_by_comspec = false;
+    // The errno value, 0 when not known.
+    int system_error = 0;
+};
+
 class CommandInterpreter {
   public:
     virtual ~CommandInterpreter() = default;
     // Runs the line and waits for it to end.
     virtual InterpreterOutcome run(const CommandLine& line) = 0;
+    // After a run that did not start the interpreter: why not, as far as
+    // it is known.
+    virtual StartFailure start_failure() const { return {}; }
 };
 
 // The interpreter named by the first upper-case COMSPEC entry of the
@@ -23,6 +37,10 @@ class CommandInterpreter {
 class SystemInterpreter final : public CommandInterpreter {
   public:
     InterpreterOutcome run(const CommandLine& line) override;
+    StartFailure start_failure() const override { return start_failure_; }
+
+  private:
+    StartFailure start_failure_;
 };
 
 }  // namespace interpreter

@@ -25,13 +25,20 @@ extern char** environ;
 namespace interpreter {
 namespace {
 
-std::string interpreter_path() {
+struct InterpreterPath {
+    std::string path;
+    bool named_by_comspec;
+};
+
+// An empty COMSPEC names the interpreter "" too: it is taken as it stands.
+InterpreterPath interpreter_path() {
     static constexpr std::string_view kEntry = "COMSPEC=";
     for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
         std::string_view text(*entry);
-        if (text.substr(0, kEntry.size()) == kEntry) return std::string(text.substr(kEntry.size()));
+        if (text.substr(0, kEntry.size()) == kEntry)
+            return {std::string(text.substr(kEntry.size())), true};
     }
-    return "/bin/sh";
+    return {"/bin/sh", false};
 }
 
 // While the interpreter has the terminal, Ctrl+C and Ctrl+\ are its own
@@ -60,7 +67,8 @@ class IgnoredInterruptKeys {
 }  // namespace
 
 InterpreterOutcome SystemInterpreter::run(const CommandLine& line) {
-    const std::string path = interpreter_path();
+    const InterpreterPath interpreter = interpreter_path();
+    const std::string& path = interpreter.path;
     std::vector<std::string> words{path};
     // An empty line starts the interpreter for interactive use.
     if (!line.script.empty()) {
@@ -93,6 +101,7 @@ InterpreterOutcome SystemInterpreter::run(const CommandLine& line) {
         posix_spawn(&child, path.c_str(), nullptr, &attributes, argv.data(), environ);
     posix_spawnattr_destroy(&attributes);
     if (failure != 0) {
+        start_failure_ = StartFailure{path, interpreter.named_by_comspec, failure};
         return failure == ENOMEM || failure == EAGAIN ? InterpreterOutcome::OutOfMemory
                                                       : InterpreterOutcome::NotStarted;
     }

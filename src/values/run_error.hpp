@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "values/error_cause.hpp"
+
 namespace values {
 
 enum class ErrorNumber {
@@ -29,6 +31,8 @@ std::string_view error_text(ErrorNumber number);
 
 struct RunError {
     ErrorNumber number;
+    // What the layers on the error's way knew about it (see error_cause.hpp).
+    ErrorCause cause = {};
 
     std::string_view text() const { return error_text(number); }
 };

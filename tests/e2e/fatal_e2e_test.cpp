@@ -38,9 +38,17 @@ void press_a_key_to_end(PtySession& session) {
     EXPECT_EQ(session.exit_code(), 0);
 }
 
+// What the program and the command interpreter write on standard error
+// goes to a file of its own here, so that the screen is the program's.
+LaunchOptions error_output_to_file() {
+    LaunchOptions options;
+    options.error_output = ErrorOutput::File;
+    return options;
+}
+
 TEST(FatalError, AMissingConfigurationEndsWithTheMessageOnTheMainScreen) {
     ScratchDirectory directory;
-    PtySession session(directory);
+    PtySession session(directory, error_output_to_file());
     // The main screen is drawn before the configuration is read, so its
     // labels and values are missing.
     const std::vector<std::string> expected =
@@ -67,7 +75,7 @@ TEST(FatalError, AnInterpreterThatCannotStartEndsWithTheReport) {
     ScratchDirectory directory;
     directory.write_file("TONEQUIL.CFG", kConfiguration);
     directory.write_file("DIALDIR.DIR", directory_record("Ann", "555-0134", "Default"));
-    LaunchOptions options;
+    LaunchOptions options = error_output_to_file();
     options.environment = {{"COMSPEC", (directory.path() / "no-such-shell").string()}};
     PtySession session(directory, options);
     ASSERT_TRUE(session.pump_until([&] { return at_command_prompt(session); })) << session.dump();

@@ -160,6 +160,13 @@ void PtySession::start(const ScratchDirectory& directory, const LaunchOptions& o
         output_fd = output_pipe[1];
     }
 
+    int error_fd = -1;
+    if (options.error_output == ErrorOutput::File) {
+        error_file_ = directory.file("stderr.txt");
+        error_fd = open(error_file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (error_fd < 0) fail("open stderr.txt");
+    }
+
     // Everything the child needs is made before the fork.
     const std::string program = options.program.string();
     const std::string working_directory = directory.path().string();
@@ -167,10 +174,15 @@ void PtySession::start(const ScratchDirectory& directory, const LaunchOptions& o
     std::vector<char*> envp;
     for (std::string& entry : environment) envp.push_back(entry.data());
     envp.push_back(nullptr);
-    std::string program_copy = program;
-    char* argv[] = {program_copy.data(), nullptr};
+    std::vector<std::string> words{program};
+    words.insert(words.end(), options.arguments.begin(), options.arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
     const int stdin_fd = options.input == Input::Pipe ? input_pipe[0] : slave_;
     const int stdout_fd = output_fd >= 0 ? output_fd : slave_;
+
+    const bool drop_root = options.unprivileged && geteuid() == 0;
 
     child_ = fork();
     if (child_ < 0) fail("fork");
@@ -181,7 +193,7 @@ void PtySession::start(const ScratchDirectory& directory, const LaunchOptions& o
         ioctl(slave_, TIOCSCTTY, 0);
         dup2(stdin_fd, 0);
         dup2(stdout_fd, 1);
-        dup2(slave_, 2);
+        dup2(error_fd >= 0 ? error_fd : slave_, 2);
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -190,8 +202,9 @@ void PtySession::start(const ScratchDirectory& directory, const LaunchOptions& o
         // A forced crash leaves no core file behind.
         rlimit no_core{0, 0};
         setrlimit(RLIMIT_CORE, &no_core);
+        if (drop_root && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(125);
         if (chdir(working_directory.c_str()) != 0) _exit(126);
-        execve(program.c_str(), argv, envp.data());
+        execve(program.c_str(), argv.data(), envp.data());
         _exit(127);
     }
 
@@ -208,6 +221,7 @@ void PtySession::start(const ScratchDirectory& directory, const LaunchOptions& o
         close(input_pipe[0]);
     }
     if (output_fd >= 0) close(output_fd);
+    if (error_fd >= 0) close(error_fd);
 }
 
 void PtySession::write_to_terminal(const char* bytes, std::size_t length) {
@@ -359,6 +373,11 @@ std::string PtySession::redirected_output() const {
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
     return piped_output_;
+}
+
+std::string PtySession::error_output() const {
+    std::ifstream in(error_file_, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 std::string PtySession::dump() const {

@@ -57,6 +57,7 @@ class ScratchDirectory {
 
 enum class Input { Terminal, Pipe };
 enum class Output { Terminal, File, Pipe };
+enum class ErrorOutput { Terminal, File };
 
 struct LaunchOptions {
     int rows = 25;
@@ -70,9 +71,16 @@ struct LaunchOptions {
     Input input = Input::Terminal;
     std::string piped_input;
     // Standard output to the terminal, to the file "stdout.txt" in the run
-    // directory, or to a pipe the harness reads. Standard error always goes
-    // to the terminal.
+    // directory, or to a pipe the harness reads.
     Output output = Output::Terminal;
+    // Standard error to the terminal, or to the file "stderr.txt" in the run
+    // directory.
+    ErrorOutput error_output = ErrorOutput::Terminal;
+    // The program's arguments.
+    std::vector<std::string> arguments;
+    // Run as the user "nobody" when the harness runs as root, so that file
+    // modes bite as they do for a user.
+    bool unprivileged = false;
     std::filesystem::path program = TONEQUIL_BINARY;
 };
 
@@ -140,6 +148,8 @@ class PtySession {
     const std::string& terminal_bytes() const { return terminal_bytes_; }
     // What reached the redirected standard output (Output::File or Pipe).
     std::string redirected_output() const;
+    // What reached standard error, with ErrorOutput::File.
+    std::string error_output() const;
     // The reader of an Output::Pipe goes away: later writes to it fail.
     void close_output_pipe();
 
@@ -161,6 +171,7 @@ class PtySession {
     pid_t child_ = -1;
     std::optional<int> exit_status_;
     std::filesystem::path output_file_;
+    std::filesystem::path error_file_;
     std::string piped_output_;
     std::string terminal_bytes_;
     termios modes_before_{};

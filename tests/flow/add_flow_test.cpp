@@ -154,6 +154,10 @@ TEST_F(AddFlow, AFullDiskLeavesTheDirectoryAsItWasAndEndsInTheHandler) {
                       "DIALDIR.DIR as it was");
         checks.expect(run.row(22).rfind(" \u2502 ERROR: Fatal Error, exiting program", 0) == 0,
                       "the fatal-error message on row 22");
+        checks.expect(run.notes.str() == "tonequil: could not write DIALDIR.DIR in " +
+                                             run.directory.path().string() +
+                                             " (File too large): Disk full (error 61)\n",
+                      "the note on standard error");
     });
     EXPECT_TRUE(outcome.passed()) << outcome.failures;
 }
@@ -172,6 +176,14 @@ TEST_F(AddFlow, AReadOnlyDirectoryFileEndsInTheHandlerAtStartUp) {
                       "the fatal-error message on row 22");
         checks.expect(WorkingDirectory::read_file("DIALDIR.DIR") == before,
                       "DIALDIR.DIR as it was");
+        checks.expect(
+            run.notes.str() ==
+                "tonequil: could not open DIALDIR.DIR in " + run.directory.path().string() +
+                    " for writing (Permission denied): Path/File access error (error 75)\n"
+                    "tonequil: the program adds entries to DIALDIR.DIR: make it writable (chmod "
+                    "u+w "
+                    "DIALDIR.DIR)\n",
+            "the notes on standard error");
     });
     EXPECT_TRUE(outcome.passed()) << outcome.failures;
 }

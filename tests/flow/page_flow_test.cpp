@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -119,11 +120,17 @@ TEST_F(PageFlow, TheLineMayHold124BytesButNot125) {
         if (length == 124) {
             EXPECT_EQ(run.interpreter.lines[0].text.size(), 124u);
             EXPECT_EQ(run.interpreter.lines[0].arguments[2], pager);
+            EXPECT_EQ(run.notes.str(), "");
         } else {
             // Nothing ran but the handler's own line.
             EXPECT_EQ(run.interpreter.lines[0].text, "ECHO Y>>COPY TONEQUIL.DAT DIALDIR.DIR");
             EXPECT_THAT(run.row(22),
                         testing::StartsWith(" \u2502 ERROR: Fatal Error, exiting program"));
+            EXPECT_EQ(run.notes.str(),
+                      "tonequil: the pager command line for entry 1 is 125 bytes long, but at "
+                      "most 124 fit: Illegal function call (error 5)\n"
+                      "tonequil: shorten that entry's pager number or delay in DIALDIR.DIR with "
+                      "a text editor, or the values in TONEQUIL.CFG\n");
         }
     }
 }
@@ -145,20 +152,77 @@ TEST_F(PageFlow, AFileShortenedSinceItWasCountedEndsTheProgramSilently) {
 }
 
 TEST_F(PageFlow, AnInterpreterThatCannotStartEndsInTheHandlerAndThenTheReport) {
+    using interpreter::InterpreterOutcome;
+    struct Case {
+        const char* what;
+        InterpreterOutcome outcome;
+        interpreter::StartFailure failure;
+        std::string report;
+        // Told once: the handler's own hand-off fails in the same words.
+        std::string notes;
+    };
+    const Case cases[] = {
+        {"the reason not known",
+         InterpreterOutcome::NotStarted,
+         {},
+         "Illegal function call",
+         "tonequil: Illegal function call (error 5)\n"},
+        {"the default interpreter missing",
+         InterpreterOutcome::NotStarted,
+         {"/bin/sh", false, ENOENT},
+         "Illegal function call",
+         "tonequil: could not start the command interpreter /bin/sh (No such file or "
+         "directory): Illegal function call (error 5)\n"},
+        {"no memory for COMSPEC's interpreter",
+         InterpreterOutcome::OutOfMemory,
+         {"/usr/bin/dash", true, ENOMEM},
+         "Out of memory",
+         "tonequil: could not start the command interpreter \"/usr/bin/dash\" named by COMSPEC "
+         "(Cannot allocate memory): Out of memory (error 7)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramRun run;
+        WorkingDirectory::write_file("TONEQUIL.CFG", std::string(testing_support::kConfiguration));
+        WorkingDirectory::write_file("DIALDIR.DIR", kFiveEntries);
+        run.interpreter.outcome = c.outcome;
+        run.interpreter.failure = c.failure;
+        run.terminal.add_keys("1\rk");
+        EXPECT_EQ(run.run(), 0);
+        ASSERT_EQ(run.interpreter.lines.size(), 2u);
+        EXPECT_EQ(run.interpreter.lines[1].text, "ECHO Y>>COPY TONEQUIL.DAT DIALDIR.DIR");
+        bool reported = false;
+        for (int row = 1; row <= 25; ++row)
+            reported =
+                reported ||
+                run.row(row) == c.report + " in line 2000 of module TONEQUIL at address 0001:07D0";
+        EXPECT_TRUE(reported);
+        EXPECT_EQ(run.notes.str(), c.notes);
+    }
+}
+
+// Ctrl+Break while the handler is on its way: the break report ends the
+// run, and the error that brought the handler on is still told.
+TEST_F(PageFlow, ABreakInTheHandlerStillTellsTheError) {
     ProgramRun run;
     WorkingDirectory::write_file("TONEQUIL.CFG", std::string(testing_support::kConfiguration));
     WorkingDirectory::write_file("DIALDIR.DIR", kFiveEntries);
     run.interpreter.outcome = interpreter::InterpreterOutcome::NotStarted;
+    run.interpreter.failure = {"/bin/sh", false, ENOENT};
+    run.interpreter.while_running = [&](const interpreter::CommandLine&) {
+        run.terminal.signal_break();
+    };
     run.terminal.add_keys("1\rk");
     EXPECT_EQ(run.run(), 0);
-    ASSERT_EQ(run.interpreter.lines.size(), 2u);
-    EXPECT_EQ(run.interpreter.lines[1].text, "ECHO Y>>COPY TONEQUIL.DAT DIALDIR.DIR");
-    bool reported = false;
+    // The handler's own command line never ran.
+    EXPECT_EQ(run.interpreter.lines.size(), 1u);
+    bool stopped = false;
     for (int row = 1; row <= 25; ++row)
-        reported = reported ||
-                   run.row(row) ==
-                       "Illegal function call in line 2000 of module TONEQUIL at address 0001:07D0";
-    EXPECT_TRUE(reported);
+        stopped = stopped || run.row(row).find("*Break*") != std::string::npos;
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(run.notes.str(),
+              "tonequil: could not start the command interpreter /bin/sh (No such file or "
+              "directory): Illegal function call (error 5)\n");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // command interpreter in a temporary working directory.
 #pragma once
 
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,8 @@ class ProgramRun {
     std::string printer_path;
     console::PrinterEcho printer;
     console::Console console;
+    // What the program tells the user on standard error once it has ended.
+    std::ostringstream notes;
 };
 
 }  // namespace testing_support

@@ -16,9 +16,12 @@ class RecordingInterpreter final : public interpreter::CommandInterpreter {
         if (while_running) while_running(line);
         return outcome;
     }
+    interpreter::StartFailure start_failure() const override { return failure; }
 
     std::vector<interpreter::CommandLine> lines;
     interpreter::InterpreterOutcome outcome = interpreter::InterpreterOutcome::Ran;
+    // Why it did not start, when `outcome` says so.
+    interpreter::StartFailure failure;
     std::function<void(const interpreter::CommandLine&)> while_running;
 };
 

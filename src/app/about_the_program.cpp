@@ -1,0 +1,52 @@
+#include "app/about_the_program.hpp"
+
+#include <string_view>
+
+#include "app/main_screen.hpp"
+
+namespace app {
+namespace {
+
+constexpr std::string_view kUsage =
+    R"(Usage: tonequil
+       tonequil --help | --version
+
+Tonequil is a pager dialling directory on a full-screen 80 x 25 colour
+text console. It keeps up to 13 pager contacts and pages one of them
+through the dialler VOXIMARK, which the command interpreter runs.
+Start it in the directory that holds its files.
+
+Files, in the current directory (both need CR LF line ends):
+  TONEQUIL.CFG      your own phone number and the COM port; you write it:
+                    printf '"5551234","COM1"\r\n' > TONEQUIL.CFG
+  DIALDIR.DIR       the entries, one line each: "name" "pager number" "delay"
+                    (created empty when missing)
+
+Environment:
+  COMSPEC           the command interpreter (default /bin/sh)
+  TONEQUIL_PRINTER  where the printer echo writes (default /dev/lp0)
+  TERM              the terminal's type
+  LC_ALL, LC_CTYPE, LANG  the character set of the terminal
+  VOXIMARK_*        the dialler's settings, see VOXIMARK(1)
+
+Any other argument is ignored. The manual: man tonequil
+)";
+
+}  // namespace
+
+std::optional<int> answer_about_the_program(int argc, const char* const* argv, std::ostream& out) {
+    if (argc != 2) return std::nullopt;
+    const std::string_view argument(argv[1]);
+    if (argument == "--help") {
+        out << kUsage;
+    } else if (argument == "--version") {
+        out << "tonequil " << kVersionText << " (" << kReleaseDateText << ")\n";
+    } else {
+        return std::nullopt;
+    }
+    out.flush();
+    // An answer that could not be written is no success.
+    return out ? 0 : 1;
+}
+
+}  // namespace app

@@ -1,0 +1,17 @@
+// `tonequil --help` and `tonequil --version`: what the program is and which
+// version, asked as the only argument. The answer is decided before any
+// terminal is opened, so nothing is drawn and no file is touched; every
+// other argument is ignored, as it always has been.
+#pragma once
+
+#include <optional>
+#include <ostream>
+
+namespace app {
+
+// The usage or the version on `out`, and the exit status (0, or 1 when it
+// could not be written), when that is what the arguments ask for; nothing
+// when the program is to run.
+std::optional<int> answer_about_the_program(int argc, const char* const* argv, std::ostream& out);
+
+}  // namespace app

@@ -1,0 +1,172 @@
+#include "app/error_explanation.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+#include "files/configuration.hpp"
+#include "files/directory.hpp"
+
+namespace app {
+namespace {
+
+using values::ErrorNumber;
+using values::FileAction;
+using values::FileCause;
+using values::RunError;
+
+constexpr std::string_view kProgram = "tonequil: ";
+
+bool is_configuration(const FileCause& file) {
+    return file.name == files::kConfigurationFileName;
+}
+
+bool is_directory_file(const FileCause& file) {
+    return file.name == files::kDirectoryFileName;
+}
+
+bool is_access_refused(int system_error) {
+    return system_error == EACCES || system_error == EPERM;
+}
+
+std::string file_subject(const FileCause& file) {
+    const std::string where = file.name + " in " + file.directory;
+    if (file.short_entry > 0) {
+        return "entry " + std::to_string(file.short_entry) + " of " + where + " has " +
+               std::to_string(file.items_in_short_entry) + " of its 3 items";
+    }
+    switch (file.action) {
+        case FileAction::OpenForReading:
+            return "could not open " + where;
+        case FileAction::OpenForWriting:
+            return "could not open " + where + " for writing";
+        case FileAction::Create:
+            return "could not create " + where;
+        case FileAction::Read:
+            return "could not read " + where;
+        case FileAction::Write:
+            return "could not write " + where;
+        case FileAction::Delete:
+            return "could not delete " + where;
+    }
+    return where;
+}
+
+std::string subject(const RunError& error) {
+    const values::ErrorCause& cause = error.cause;
+    if (cause.file) return file_subject(*cause.file);
+    if (cause.command_line) {
+        const std::string line =
+            cause.command_line->entry > 0
+                ? "the pager command line for entry " + std::to_string(cause.command_line->entry)
+                : std::string("the command line");
+        return line + " is " + std::to_string(cause.command_line->bytes) +
+               " bytes long, but at most " + std::to_string(cause.command_line->limit) + " fit";
+    }
+    if (cause.interpreter) {
+        if (!cause.interpreter->named_by_comspec)
+            return "could not start the command interpreter " + cause.interpreter->path;
+        if (cause.interpreter->path.empty())
+            return "could not start the command interpreter: COMSPEC is set but empty";
+        return "could not start the command interpreter \"" + cause.interpreter->path +
+               "\" named by COMSPEC";
+    }
+    return {};
+}
+
+std::string file_hint(const RunError& error, const FileCause& file) {
+    const int system_error = error.cause.system_error;
+    if (is_configuration(file)) {
+        if (error.number == ErrorNumber::FileNotFound && system_error == ENOENT) {
+            return "it holds your own phone number and the COM port; this writes one: "
+                   "printf '\"5551234\",\"COM1\"\\r\\n' > TONEQUIL.CFG";
+        }
+        if (file.bare_line_feeds) {
+            return "its lines end in LF alone: line ends must be CR LF, or the two values on "
+                   "one line with a comma between";
+        }
+        if (error.number == ErrorNumber::InputPastEndOfFile) {
+            return "it must hold your own phone number and the COM port, each on a line ending "
+                   "in CR LF, or both on one line with a comma between";
+        }
+        return {};
+    }
+    if (is_directory_file(file)) {
+        if (file.bare_line_feeds)
+            return "its lines end in LF alone: line ends must be CR LF; mend it in a text editor";
+        if (file.short_entry > 0 || error.number == ErrorNumber::InputPastEndOfFile) {
+            return "each entry is one line, \"name\" \"pager number\" \"delay\" ending in CR LF; "
+                   "mend the file in a text editor";
+        }
+    }
+    if (system_error == EROFS ||
+        (file.action == FileAction::Create && is_access_refused(system_error))) {
+        return "the program keeps " + file.name +
+               " in the directory it is started in: start it in a directory you may write "
+               "to, or make " +
+               file.directory + " writable";
+    }
+    if (is_access_refused(system_error)) {
+        if (file.action == FileAction::Delete)
+            return "deleting all entries removes " + file.name + ": it and " + file.directory +
+                   " must be writable";
+        if (file.action == FileAction::OpenForWriting || file.action == FileAction::Write)
+            return "the program adds entries to " + file.name + ": make it writable (chmod u+w " +
+                   file.name + ")";
+    }
+    return {};
+}
+
+std::string hint(const RunError& error) {
+    const values::ErrorCause& cause = error.cause;
+    if (cause.file) return file_hint(error, *cause.file);
+    if (cause.command_line && cause.command_line->entry > 0) {
+        return "shorten that entry's pager number or delay in DIALDIR.DIR with a text editor, "
+               "or the values in TONEQUIL.CFG";
+    }
+    if (cause.interpreter && cause.interpreter->named_by_comspec &&
+        error.number == ErrorNumber::IllegalFunctionCall) {
+        if (cause.interpreter->path.empty())
+            return "unset COMSPEC (the program then uses /bin/sh) or set it to a shell, for "
+                   "example COMSPEC=/bin/sh";
+        return "COMSPEC must name a shell that runs a command line given with -c, for example "
+               "/bin/sh; or unset it";
+    }
+    return {};
+}
+
+}  // namespace
+
+std::vector<std::string> explanation_of(const RunError& error) {
+    std::string what(kProgram);
+    const std::string failed = subject(error);
+    if (!failed.empty()) {
+        what += failed;
+        if (error.cause.system_error != 0) {
+            what += " (";
+            what += std::strerror(error.cause.system_error);
+            what += ')';
+        }
+        what += ": ";
+    }
+    what += error.text();
+    what += " (error " + std::to_string(static_cast<int>(error.number)) + ")";
+
+    std::vector<std::string> lines{what};
+    if (const std::string help = hint(error); !help.empty())
+        lines.push_back(std::string(kProgram) + help);
+    return lines;
+}
+
+void explain_errors(std::ostream& out, const std::vector<values::RunError>& errors) {
+    std::vector<std::string> told;
+    for (const RunError& error : errors) {
+        const std::vector<std::string> lines = explanation_of(error);
+        if (lines == told) continue;
+        for (const std::string& line : lines) out << line << '\n';
+        told = lines;
+    }
+    out.flush();
+}
+
+}  // namespace app

@@ -1,0 +1,52 @@
+// What the program knew about a run-time error where it was met: the file,
+// the entry or the command interpreter it concerns and the system's own
+// reason. The layer that knows a fact adds it on the error's way to the
+// fatal-error handler; once the program has ended, the user is told in
+// these terms what went wrong. The screen never shows any of it.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace values {
+
+// What the program was doing with the file.
+enum class FileAction { OpenForReading, OpenForWriting, Create, Read, Write, Delete };
+
+struct FileCause {
+    std::string name;
+    // Where the file was looked for: the current directory.
+    std::string directory;
+    FileAction action = FileAction::OpenForReading;
+    // The file has a line end without its CR, which the item rules do not
+    // take as a line end.
+    bool bare_line_feeds = false;
+    // For a directory file with an entry short of its three items: that
+    // entry and how many items it has.
+    int short_entry = 0;
+    int items_in_short_entry = 0;
+};
+
+struct CommandLineCause {
+    // The directory entry being paged, 0 for the program's own line.
+    int entry = 0;
+    std::size_t bytes = 0;
+    std::size_t limit = 0;
+};
+
+struct InterpreterCause {
+    std::string path;
+    // The path came from COMSPEC, not the built-in default.
+    bool named_by_comspec = false;
+};
+
+struct ErrorCause {
+    std::optional<FileCause> file;
+    std::optional<CommandLineCause> command_line;
+    std::optional<InterpreterCause> interpreter;
+    // The system's errno value behind the error, 0 when there is none.
+    int system_error = 0;
+};
+
+}  // namespace values
