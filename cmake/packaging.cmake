@@ -14,7 +14,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/demo/TONEQUI
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tonequil)
 # The version as the program shows it and `tonequil --version` reports it.
-set(CPACK_PACKAGE_VERSION 1.00)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "pager dialling directory on an 80 x 25 text console")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

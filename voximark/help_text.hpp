@@ -7,7 +7,7 @@ namespace voximark {
 
 std::string help_text();
 
-// "VOXIMARK (Tonequil) 1.0": the project's version, which the build passes in.
+// "VOXIMARK (Tonequil) 1.00": the project's version, which the build passes in.
 std::string version_text();
 
 }  // namespace voximark
