@@ -10,9 +10,11 @@
 #include <cerrno>
 #include <string>
 
+#include "files/file_lock.hpp"
 #include "files/item_reader.hpp"
 #include "files/open_file.hpp"
 #include "files/os_errors.hpp"
+#include "files/system_calls.hpp"
 #include "values/run_error.hpp"
 
 namespace files {
@@ -99,11 +101,14 @@ void FileTable::delete_file(std::string_view name) {
     const std::string path(name);
     // A file the user may not write is protected from deletion too, as a
     // read-only file is.
-    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 &&
+    if (system_calls().faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 &&
         (errno == EACCES || errno == EROFS)) {
         throw values::RunError{values::ErrorNumber::PathFileAccessError};
     }
-    if (::unlink(path.c_str()) != 0) raise_os_error(FileOperation::Delete, errno, name);
+    // Not while another copy of the program appends to it.
+    const FileHandle locked = lock_for_deleting(name);
+    if (system_calls().unlink(path.c_str()) != 0)
+        raise_os_error(FileOperation::Delete, errno, name);
 }
 
 OpenFile& FileTable::open_file(int number) {

@@ -197,15 +197,15 @@ TEST_F(TextFilesTest, AppendsAfterTheEndOfFileLookBack) {
          "a\x1A"
          "b\x1A",
          {"z"},
-         "az\r\n"},
+         "a\r\nz\r\n"},
         {"0x1A earlier than the last 128 bytes stays",
          "\x1A" + filler,
          {"y"},
-         "\x1A" + filler + "y\r\n"},
+         "\x1A" + filler + "\r\ny\r\n"},
         {"0x1A exactly 128 bytes before the end",
          "a\x1A" + tail127,
          {"y"},
-         "ay\r\n" + tail127.substr(2)},
+         "a\r\ny\r\n" + tail127.substr(4)},
         {"0x1A 129 bytes before the end",
          "\x1A"
          "a" +
@@ -213,7 +213,15 @@ TEST_F(TextFilesTest, AppendsAfterTheEndOfFileLookBack) {
          {"y"},
          "\x1A"
          "a" +
-             tail127 + "y\r\n"},
+             tail127 + "\r\ny\r\n"},
+        {"a last line without a line end gets one first",
+         "A,1,Four",
+         {"y", "z"},
+         "A,1,Four\r\ny\r\nz\r\n"},
+        {"and keeps it without one when nothing is written", "A,1,Four", {}, "A,1,Four"},
+        {"a CR alone ends the last line", "x\r", {"y"}, "x\ry\r\n"},
+        {"so does a LF", "x\n", {"y"}, "x\ny\r\n"},
+        {"no line end before the 0x1A", "\"a\"\x1A", {"y"}, "\"a\"\r\ny\r\n"},
         {"control bytes and 0x1A written unchanged",
          "",
          {std::string("a\x1A\x01\x07\tb")},
