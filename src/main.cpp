@@ -6,9 +6,11 @@
 #include "console/console.hpp"
 #include "console/printer_echo.hpp"
 #include "interpreter/command_interpreter.hpp"
+#include "posix/standard_descriptors.hpp"
 #include "terminal/open_terminal.hpp"
 
 int main() {
+    if (!posix::fill_closed_standard_descriptors()) return EXIT_FAILURE;
     const std::unique_ptr<console::Terminal> tty = terminal::open_terminal();
     const char* printer_device = std::getenv("TONEQUIL_PRINTER");
     console::PrinterEcho printer(
