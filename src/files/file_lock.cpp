@@ -93,7 +93,7 @@ FileHandle lock_for_deleting(std::string_view name) {
         LockedFile opened;
         // Not blocking: a FIFO under the name must not wait for a writer.
         opened.handle = FileHandle(open_retrying(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-        if (!opened.handle.is_open() && (errno == ENOENT || errno == ENOTDIR)) {
+        if (!opened.handle.is_open() && errno != EACCES && errno != EPERM) {
             raise_os_error(FileOperation::Delete, errno, name);
         }
         return opened;

@@ -29,8 +29,9 @@ LockedFile open_locked_for_appending(std::string_view name);
 
 // Takes the lock of the existing file `name` before it is deleted; the
 // handle holds it until it is dropped. A file that cannot even be opened
-// for reading cannot be appended to by another copy either, and is given
-// back without a lock (an empty handle); a missing one is a run-time error.
+// for reading, for want of the right, cannot be appended to by another
+// copy either, and is given back without a lock (an empty handle); the
+// other failures are run-time errors.
 FileHandle lock_for_deleting(std::string_view name);
 
 }  // namespace files

@@ -15,6 +15,7 @@
 #include "files/open_file.hpp"
 #include "files/os_errors.hpp"
 #include "files/system_calls.hpp"
+#include "posix/retry.hpp"
 #include "values/run_error.hpp"
 
 namespace files {
@@ -107,7 +108,7 @@ void FileTable::delete_file(std::string_view name) {
     }
     // Not while another copy of the program appends to it.
     const FileHandle locked = lock_for_deleting(name);
-    if (system_calls().unlink(path.c_str()) != 0)
+    if (posix::retry_on_interrupt([&] { return system_calls().unlink(path.c_str()); }) != 0)
         raise_os_error(FileOperation::Delete, errno, name);
 }
 
