@@ -1,7 +1,7 @@
 // Writing whole lines at the end of a file open for appending. Writing
 // starts at the first 0x1A byte within the last 128 bytes (which the first
 // byte written replaces), or else at the end of the file. The bytes gather
-// in the transfer buffer and go out 512 at a time and when the file is
+// in a buffer and go out a buffer-full at a time and when the file is
 // finished, which also makes them durable.
 //
 // An append either completes or leaves no trace: when writing fails part-way
@@ -54,7 +54,7 @@ class Appender {
     off_t write_start_ = 0;
     std::string overwritten_;
     off_t write_position_ = 0;
-    std::array<char, kTransferBufferSize> buffer_{};
+    std::array<char, kAppendBufferSize> buffer_{};
     std::size_t fill_ = 0;
     bool created_ = false;
     bool needs_line_end_ = false;  // before the first line written

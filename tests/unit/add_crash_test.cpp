@@ -61,6 +61,7 @@ TEST_F(AddCrash, AKillAfterAnyCallLeavesNoPartialRecord) {
         std::string written;  // what a whole add appends
     };
     const std::string long_name(480, 'n');
+    const std::string longest(255, 'L');
     const Case cases[] = {
         {"empty file", "", {"Ann", "555", "Four"}, "\"Ann\" \"555\" \"Four\"\r\n"},
         {"after a record",
@@ -79,6 +80,10 @@ TEST_F(AddCrash, AKillAfterAnyCallLeavesNoPartialRecord) {
          "",
          {long_name, "558", "Ten"},
          "\"" + long_name + "\" \"558\" \"Ten\"\r\n"},
+        {"the longest record the line editor allows, after a line without its end",
+         "x",
+         {longest, longest, longest},
+         "\r\n\"" + longest + "\" \"" + longest + "\" \"" + longest + "\"\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

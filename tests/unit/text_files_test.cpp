@@ -2,6 +2,7 @@
 // end-of-file test, appending after the 0x1A look-back, the run-time errors,
 // and a failed append bringing the file back to what it held.
 #include "files/text_files.hpp"
+#include "files/transfer_buffer.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -228,8 +229,8 @@ TEST_F(TextFilesTest, AppendsAfterTheEndOfFileLookBack) {
          std::string("a\x1A\x01\x07\tb\r\n")},
         {"a line longer than the buffer",
          "",
-         {filler + filler + filler},
-         filler + filler + filler + "\r\n"},
+         {filler + filler + filler + filler + filler + filler},
+         filler + filler + filler + filler + filler + filler + "\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -256,10 +257,10 @@ TEST_F(TextFilesTest, WrittenBytesReachTheFileInBlocksAndAtClose) {
     files.open_for_appending("D", 1);
     files.write_line(1, "short");
     EXPECT_EQ(file_bytes("D"), "") << "gathered in the buffer";
-    files.write_line(1, std::string(600, 'x'));
-    EXPECT_EQ(file_bytes("D").size(), 512U) << "one block written out";
+    files.write_line(1, std::string(1100, 'x'));
+    EXPECT_EQ(file_bytes("D").size(), files::kAppendBufferSize) << "one block written out";
     files.close(1);
-    EXPECT_EQ(file_bytes("D"), "short\r\n" + std::string(600, 'x') + "\r\n");
+    EXPECT_EQ(file_bytes("D"), "short\r\n" + std::string(1100, 'x') + "\r\n");
 }
 
 TEST_F(TextFilesTest, FileNumbersAndModesAreChecked) {
@@ -458,7 +459,7 @@ TEST_F(TextFilesTest, AFailedAppendLeavesTheFileAsItWas) {
         {"fails while the buffer is written out",
          record + "\x1A"
                   "old tail",
-         10, std::string(600, 'x')},
+         10, std::string(1100, 'x')},
         {"fails at close",
          record + "\x1A"
                   "old tail",
@@ -507,7 +508,7 @@ TEST_F(TextFilesTest, AnAppendNeverClosedIsUndone) {
     {
         FileTable table;
         table.open_for_appending("D", 1);
-        table.write_line(1, std::string(700, 'x'));
+        table.write_line(1, std::string(1100, 'x'));
         ASSERT_GT(file_bytes("D").size(), before.size()) << "a block was written out";
     }
     EXPECT_EQ(file_bytes("D"), before);
