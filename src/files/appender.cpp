@@ -127,10 +127,12 @@ void Appender::restore() noexcept {
     // overwritten bytes (all within the old length) needs no room.
     const bool cut = posix::retry_on_interrupt(
                          [&] { return system_calls().ftruncate(fd_, original_length_); }) == 0;
+    // Should the cut fail, a record that reached the file whole stays as it
+    // is; of one that did not, a 0x1A where writing started still ends the
+    // data before what was written.
+    if (!cut && all_written_) return;
     std::string put_back = overwritten_;
-    // Should the cut fail, a 0x1A where writing started still ends the data
-    // before what was written. A record that reached the file whole stays.
-    if (!cut && put_back.empty() && !all_written_) put_back.assign(1, char(kEndOfFileByte));
+    if (!cut && put_back.empty()) put_back.assign(1, static_cast<char>(kEndOfFileByte));
     [[maybe_unused]] const WriteResult put =
         write_all(fd_, put_back.data(), put_back.size(), write_start_);
     [[maybe_unused]] const int synced = make_durable(fd_);

@@ -32,7 +32,12 @@ const std::string kBefore = "\"Ann\" \"555-1\" \"Four\"\r\n\"Bo\" \"555-2\" \"Te
 const files::DirectoryEntry kAdded{"Cy", "555-3", "Default"};
 const std::string kRecord = "\"Cy\" \"555-3\" \"Default\"\r\n";
 
-enum class Operation { StartUp, StartUpCreating, Add, Listing, PageRead, DeleteAll };
+enum class Operation { StartUp, StartUpCreating, Add, AddOver0x1A, Listing, PageRead, DeleteAll };
+
+// An add over a file whose data ends at a 0x1A with bytes after it.
+const std::string kEndAndTail =
+    "\x1A"
+    "old";
 
 const char* name_of(Operation operation) {
     switch (operation) {
@@ -42,6 +47,8 @@ const char* name_of(Operation operation) {
             return "start-up creating the file";
         case Operation::Add:
             return "add";
+        case Operation::AddOver0x1A:
+            return "add over a 0x1A";
         case Operation::Listing:
             return "listing";
         case Operation::PageRead:
@@ -156,6 +163,21 @@ const std::vector<Row> kRows = {
     // A look at the name that fails does not stop the append.
     {Operation::Add, {fails(Call::Stat, EIO)}, std::nullopt, After::WithRecord},
 
+    {Operation::AddOver0x1A, {fails(Call::Pwrite, ENOSPC)}, Full, After::AsItWas},
+    {Operation::AddOver0x1A,
+     {short_write(5), fails(Call::Pwrite, ENOSPC, 2)},
+     Full,
+     After::AsItWas},
+    {Operation::AddOver0x1A,
+     {short_write(5), fails(Call::Pwrite, ENOSPC, 2), fails(Call::Ftruncate, EIO)},
+     Full,
+     After::PartialHiddenBehind0x1A},
+    {Operation::AddOver0x1A, {fails(Call::Fsync, EIO)}, Access, After::AsItWas},
+    {Operation::AddOver0x1A,
+     {fails(Call::Fsync, EIO), fails(Call::Ftruncate, EIO)},
+     Access,
+     After::RecordStaysWhole},
+
     // Listing and page's read: reading only.
     {Operation::Listing, {fails(Call::Open, EIO)}, ErrorNumber::FileNotFound, After::AsItWas},
     {Operation::Listing, {fails(Call::Open, EACCES)}, Access, After::AsItWas},
@@ -198,6 +220,7 @@ class FileFaults : public testing_support::InTemporaryDirectory {
                 files::count_entries(files);
                 return;
             case Operation::Add:
+            case Operation::AddOver0x1A:
                 files::append_entry(files, kAdded);
                 return;
             case Operation::Listing: {
@@ -219,17 +242,23 @@ class FileFaults : public testing_support::InTemporaryDirectory {
         }
     }
 
-    static std::string expected_bytes(After after) {
+    static std::string before(Operation operation) {
+        return operation == Operation::AddOver0x1A ? kBefore + kEndAndTail : kBefore;
+    }
+
+    static std::string expected_bytes(Operation operation, After after) {
         switch (after) {
             case After::AsItWas:
-                return kBefore;
+                return before(operation);
             case After::WithRecord:
             case After::RecordStaysWhole:
                 return kBefore + kRecord;
             case After::CreatedEmpty:
                 return "";
             case After::PartialHiddenBehind0x1A:
-                // Five bytes reached the file before the disk was full.
+                // Five bytes reached the file before the disk was full; what
+                // was there before them is put back over them.
+                if (operation == Operation::AddOver0x1A) return kBefore + kEndAndTail + kRecord[4];
                 return kBefore + "\x1A" + kRecord.substr(1, 4);
             case After::Missing:
                 break;
@@ -256,7 +285,8 @@ TEST_F(FileFaults, NoFailureLeavesAPartialRecord) {
     for (const Row& row : kRows) {
         SCOPED_TRACE(describe(row));
         ::unlink(kDirectoryFileName);
-        if (row.operation != Operation::StartUpCreating) write_file(kDirectoryFileName, kBefore);
+        if (row.operation != Operation::StartUpCreating)
+            write_file(kDirectoryFileName, before(row.operation));
         FileTable files;
         {
             FaultySystemCalls faulty(row.faults);
@@ -276,7 +306,7 @@ TEST_F(FileFaults, NoFailureLeavesAPartialRecord) {
             continue;
         }
         ASSERT_TRUE(file_exists(kDirectoryFileName));
-        EXPECT_EQ(file_bytes(kDirectoryFileName), expected_bytes(row.after));
+        EXPECT_EQ(file_bytes(kDirectoryFileName), expected_bytes(row.operation, row.after));
         if (row.after == After::CreatedEmpty) continue;
         const bool with_record =
             row.after == After::WithRecord || row.after == After::RecordStaysWhole;
