@@ -17,7 +17,7 @@ namespace {
 using e2e::PlainRun;
 using e2e::PlainRunOptions;
 
-constexpr int kRounds = 12;
+constexpr int kRounds = 40;
 constexpr int kCopies = 2;
 // Both copies together stay below the thirteen entries a directory holds,
 // so that no add is refused whichever copy counts first.
