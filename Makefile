@@ -8,11 +8,13 @@ DEMO_BUILD ?= build-demo
 SANITIZE_BUILD ?= build-sanitize
 RELEASE_BUILD ?= build-release
 PREFIX ?= /usr/local
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 300
 JOBS ?= $(shell nproc)
 SOURCES = $(shell git ls-files '*.cpp' '*.hpp' 2>/dev/null)
 
 .PHONY: all build demo demo-reset check layer-check test test-sanitized format format-check bench clean
-.PHONY: release install package man-check package-check
+.PHONY: release install package man-check package-check fuzz fuzz-build fuzz-check
 
 all: build
 
@@ -37,6 +39,7 @@ check:
 	$(MAKE) man-check
 	$(MAKE) test
 	$(MAKE) test-sanitized
+	$(MAKE) fuzz-check
 	$(MAKE) package-check
 
 test:
@@ -49,6 +52,22 @@ test-sanitized:
 	      -DTONEQUIL_WERROR=ON -DTONEQUIL_BENCH=OFF
 	cmake --build $(SANITIZE_BUILD) -j$(JOBS)
 	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j$(JOBS)
+
+# The fuzz targets, built with clang and libFuzzer under ASan and UBSan in a
+# build of their own. `make fuzz` runs each for FUZZ_SECONDS and prints its
+# runs, runs per second and findings; `make fuzz-check` (part of check) runs
+# each for a few seconds over its seed corpus.
+fuzz-build:
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	      -DTONEQUIL_FUZZ=ON -DTONEQUIL_SANITIZE=ON -DTONEQUIL_WERROR=ON -DTONEQUIL_TESTS=OFF \
+	      -DTONEQUIL_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_targets
+
+fuzz: fuzz-build
+	scripts/run-fuzz $(FUZZ_SECONDS) $(FUZZ_BUILD)
+
+fuzz-check: fuzz-build
+	ctest --test-dir $(FUZZ_BUILD) --output-on-failure -j$(JOBS)
 
 # A header included across a layer fails the check.
 layer-check:
@@ -87,4 +106,4 @@ bench: build
 	$(BUILD)/bin/screen_bytes_bench
 
 clean:
-	rm -rf $(BUILD) $(DEMO_BUILD) $(SANITIZE_BUILD) $(RELEASE_BUILD)
+	rm -rf $(BUILD) $(DEMO_BUILD) $(SANITIZE_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD)

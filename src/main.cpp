@@ -9,9 +9,11 @@
 #include "console/console.hpp"
 #include "console/printer_echo.hpp"
 #include "interpreter/command_interpreter.hpp"
+#include "posix/standard_descriptors.hpp"
 #include "terminal/open_terminal.hpp"
 
 int main(int argc, char** argv) {
+    if (!posix::fill_closed_standard_descriptors()) return EXIT_FAILURE;
     if (const std::optional<int> answered = app::answer_about_the_program(argc, argv, std::cout))
         return *answered;
     const std::unique_ptr<console::Terminal> tty = terminal::open_terminal();

@@ -147,12 +147,17 @@ void Console::write_glyph(std::uint8_t byte) {
     if (screen_.cursor.column == kFullColumn) do_line_end();
     put_glyph(screen_, byte, attribute());
     const char c = static_cast<char>(byte);
-    printer_.echo(std::string_view(&c, 1));
+    echo(std::string_view(&c, 1));
+}
+
+void Console::echo(std::string_view bytes) {
+    // Ctrl+Break stops the program also while a slow printer is waited for.
+    printer_.echo(bytes, [this] { return terminal_.take_break_signal(); });
 }
 
 void Console::do_line_end() {
     line_end(screen_, attribute());
-    printer_.echo("\r\n");
+    echo("\r\n");
 }
 
 template <typename Scan>
@@ -244,7 +249,7 @@ std::string Console::edit_line() {
         const long end_place = reach(static_cast<long>(editor.position()));
         screen_.cursor = Position{std::max(row_of(end_place), 1), column_of(end_place)};
         if (effect.outcome == LineEditor::Outcome::Stop) throw StopRequested{};
-        printer_.echo(line);
+        echo(line);
         do_line_end();
         return line;
     }

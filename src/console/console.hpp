@@ -75,6 +75,8 @@ class Console {
     void write_byte(std::uint8_t byte);  // with the actions of bytes below 32
     void write_glyph(std::uint8_t byte);
     void do_line_end();
+    // Copies the bytes to the printer while the echo is on.
+    void echo(std::string_view bytes);
     void place_item(std::string_view text, LineEnd line_end);
     std::string edit_line();
     Key next_key(CursorShape cursor);

@@ -1,10 +1,13 @@
 #include "console/printer_echo.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
+#include "console/stop_requested.hpp"
 #include "posix/retry.hpp"
 #include "values/run_error.hpp"
 
@@ -12,6 +15,16 @@ namespace console {
 
 using values::ErrorNumber;
 using values::RunError;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A Ctrl+Break arriving as a signal wakes the wait at once; one arriving
+// just before the wait began is seen within this.
+constexpr auto kBreakLook = 100ms;
+
+}  // namespace
 
 void PrinterEcho::switch_off() {
     printer_.reset();
@@ -23,21 +36,47 @@ void PrinterEcho::toggle() {
         return;
     }
     // A printer device must exist; a file standing in for one is created.
+    // A FIFO without a reader fails at once instead of waiting for one.
     const bool is_device = device_.rfind("/dev/", 0) == 0;
-    const int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | (is_device ? 0 : O_CREAT);
+    const int flags =
+        O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (is_device ? 0 : O_CREAT);
     posix::FileDescriptor printer(
         posix::retry_on_interrupt([&] { return ::open(device_.c_str(), flags, 0644); }));
     if (printer.get() < 0) throw RunError{ErrorNumber::DeviceFault};
     printer_ = std::move(printer);
 }
 
-void PrinterEcho::echo(std::string_view bytes) {
+void PrinterEcho::echo(std::string_view bytes, const std::function<bool()>& break_arrived) {
     if (!is_on()) return;
     while (!bytes.empty()) {
-        const ssize_t written = posix::retry_on_interrupt(
-            [&] { return ::write(printer_.get(), bytes.data(), bytes.size()); });
-        if (written <= 0) throw RunError{ErrorNumber::DeviceFault};
-        bytes.remove_prefix(static_cast<std::size_t>(written));
+        const ssize_t written = ::write(printer_.get(), bytes.data(), bytes.size());
+        if (written > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+        } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+            wait_until_ready(break_arrived);
+        } else {
+            throw RunError{ErrorNumber::DeviceFault};
+        }
+    }
+}
+
+void PrinterEcho::wait_until_ready(const std::function<bool()>& break_arrived) {
+    const auto give_up = std::chrono::steady_clock::now() + patience_;
+    for (;;) {
+        if (break_arrived()) throw StopRequested{};
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            give_up - std::chrono::steady_clock::now());
+        if (left <= 0ms) throw RunError{ErrorNumber::DeviceFault};
+        pollfd ready{printer_.get(), POLLOUT, 0};
+        const int result = ::poll(&ready, 1, static_cast<int>(std::min(left, kBreakLook).count()));
+        if (result > 0) {
+            // A printer that went away is a fault; one that can take bytes
+            // is written to again.
+            if ((ready.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0)
+                throw RunError{ErrorNumber::DeviceFault};
+            return;
+        }
+        if (result < 0 && errno != EINTR) throw RunError{ErrorNumber::DeviceFault};
     }
 }
 

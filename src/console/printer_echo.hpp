@@ -1,8 +1,15 @@
 // The printer echo: while it is switched on (Ctrl+PrtSc), every character
 // and line end the console writes also goes to the standard printer, a file
 // or device that is opened for appending when the echo is switched on.
+//
+// The printer is opened and written without blocking, so that a printer
+// that is not ready (a FIFO nobody reads, a device that holds back) cannot
+// freeze the program: the echo waits for it a few seconds at most, and
+// Ctrl+Break still stops the program meanwhile.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -10,9 +17,13 @@
 
 namespace console {
 
+// How long a printer may take before it accepts more bytes.
+inline constexpr std::chrono::milliseconds kPrinterPatience{3000};
+
 class PrinterEcho {
   public:
-    explicit PrinterEcho(std::string device) : device_(std::move(device)) {}
+    explicit PrinterEcho(std::string device, std::chrono::milliseconds patience = kPrinterPatience)
+        : device_(std::move(device)), patience_(patience) {}
 
     bool is_on() const { return printer_.get() >= 0; }
 
@@ -22,12 +33,17 @@ class PrinterEcho {
     // The last reports of a stopping program are not echoed.
     void switch_off();
 
-    // Writes the bytes to the printer when the echo is on; a failing write
-    // is "Device fault".
-    void echo(std::string_view bytes);
+    // Writes the bytes to the printer when the echo is on. A failing write,
+    // or a printer that takes none of them within the patience, is "Device
+    // fault". While it waits, `break_arrived` is asked again and again: when
+    // it says true, the wait ends with the stop keys' StopRequested.
+    void echo(std::string_view bytes, const std::function<bool()>& break_arrived);
 
   private:
+    void wait_until_ready(const std::function<bool()>& break_arrived);
+
     std::string device_;
+    std::chrono::milliseconds patience_;
     posix::FileDescriptor printer_;
 };
 

@@ -1,11 +1,11 @@
 #include "files/appender.hpp"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 
 #include "files/os_errors.hpp"
+#include "files/system_calls.hpp"
+#include "posix/retry.hpp"
 #include "values/run_error.hpp"
 
 namespace files {
@@ -14,22 +14,34 @@ namespace {
 
 // How far back from the end a 0x1A is looked for.
 constexpr off_t kLookBack = 128;
+constexpr char kCr = '\r';
+constexpr char kLf = '\n';
 
-// Writes all of `bytes` at `offset`; the errno of the failure otherwise.
-// A write that takes no bytes at all means the disk is full.
-int write_all(int fd, const char* bytes, std::size_t count, off_t offset) {
-    while (count > 0) {
-        const ssize_t written = ::pwrite(fd, bytes, count, offset);
+struct WriteResult {
+    int error = 0;            // 0, or the errno of the failure
+    std::size_t written = 0;  // the bytes that reached the file
+};
+
+// Writes all of `bytes` at `offset`. A write that takes no bytes at all
+// means the disk is full.
+WriteResult write_all(int fd, const char* bytes, std::size_t count, off_t offset) {
+    WriteResult result;
+    while (result.written < count) {
+        const ssize_t written =
+            system_calls().pwrite(fd, bytes + result.written, count - result.written,
+                                  offset + static_cast<off_t>(result.written));
         if (written < 0) {
             if (errno == EINTR) continue;
-            return errno;
+            result.error = errno;
+            return result;
         }
-        if (written == 0) return ENOSPC;
-        bytes += written;
-        count -= static_cast<std::size_t>(written);
-        offset += written;
+        if (written == 0) {
+            result.error = ENOSPC;
+            return result;
+        }
+        result.written += static_cast<std::size_t>(written);
     }
-    return 0;
+    return result;
 }
 
 // Reads up to `count` bytes at `offset`; fewer when the file is shorter.
@@ -37,8 +49,8 @@ std::string read_at(int fd, std::size_t count, off_t offset) {
     std::string bytes(count, '\0');
     std::size_t got = 0;
     while (got < count) {
-        const ssize_t read =
-            ::pread(fd, bytes.data() + got, count - got, offset + static_cast<off_t>(got));
+        const ssize_t read = system_calls().pread(fd, bytes.data() + got, count - got,
+                                                  offset + static_cast<off_t>(got));
         if (read < 0) {
             if (errno == EINTR) continue;
             raise_os_error(FileOperation::Read, errno, {});
@@ -50,54 +62,80 @@ std::string read_at(int fd, std::size_t count, off_t offset) {
     return bytes;
 }
 
+// 0, or the errno of the failure; a device or the like has nothing to make
+// durable (EINVAL, EROFS).
+int make_durable(int fd) {
+    if (posix::retry_on_interrupt([&] { return system_calls().fsync(fd); }) == 0) return 0;
+    return errno == EINVAL || errno == EROFS ? 0 : errno;
+}
+
 }  // namespace
 
-Appender::Appender(int fd) : fd_(fd) {
-    const off_t length = ::lseek(fd_, 0, SEEK_END);
+Appender::Appender(int fd, bool created) : fd_(fd), created_(created) {
+    const off_t length = system_calls().lseek(fd_, 0, SEEK_END);
     if (length < 0) raise_os_error(FileOperation::Read, errno, {});
 
-    // Only the last 128 bytes are searched. They are read as one block
-    // rather than until the end of the data, which a device that never
-    // ends would not have.
+    // Only the last 128 bytes are searched, and the byte before them is
+    // read too, to see how the data before a 0x1A at their start ends. They
+    // are read as one block rather than until the end of the data, which a
+    // device that never ends would not have.
     const off_t tail_start = std::max<off_t>(0, length - kLookBack);
-    const std::string tail =
-        read_at(fd_, static_cast<std::size_t>(length - tail_start), tail_start);
-    original_length_ = tail_start + static_cast<off_t>(tail.size());
-    const auto end_of_data = tail.find(static_cast<char>(kEndOfFileByte));
+    const off_t read_start = std::max<off_t>(0, tail_start - 1);
+    const std::string bytes =
+        read_at(fd_, static_cast<std::size_t>(length - read_start), read_start);
+    original_length_ = read_start + static_cast<off_t>(bytes.size());
+    const auto tail_offset = static_cast<std::size_t>(tail_start - read_start);
+    const auto end_of_data = tail_offset <= bytes.size()
+                                 ? bytes.find(static_cast<char>(kEndOfFileByte), tail_offset)
+                                 : std::string::npos;
     if (end_of_data == std::string::npos) {
         write_start_ = original_length_;
     } else {
-        write_start_ = tail_start + static_cast<off_t>(end_of_data);
-        overwritten_ = tail.substr(end_of_data);
+        write_start_ = read_start + static_cast<off_t>(end_of_data);
+        overwritten_ = bytes.substr(end_of_data);
     }
     write_position_ = write_start_;
+    if (write_start_ > read_start) {
+        const char before = bytes[static_cast<std::size_t>(write_start_ - read_start) - 1];
+        needs_line_end_ = before != kCr && before != kLf;
+    }
 }
 
 void Appender::write_line(std::string_view text) {
+    if (needs_line_end_) {
+        needs_line_end_ = false;
+        put("\r\n");
+    }
     put(text);
     put("\r\n");
 }
 
 void Appender::finish() {
     write_out();
-    if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) fail(errno);
-    // EINVAL and EROFS: the file is a device or the like, which has nothing
-    // to make durable.
+    all_written_ = written_;
+    if (!written_ && !created_) return;
+    if (const int error = make_durable(fd_); error != 0) fail(error);
 }
 
 void Appender::restore() noexcept {
     fill_ = 0;
     if (!written_ || restored_) return;
     restored_ = true;
-    // The results are not acted on: the failure being reported is the one
-    // that made the append fail. Cutting first frees what was added, so
-    // putting back the overwritten bytes (all within the old length) needs
-    // no room; and should the cut fail, the 0x1A put back still ends the
-    // data before the partial record.
-    [[maybe_unused]] const int cut = ::ftruncate(fd_, original_length_);
-    [[maybe_unused]] const int put_back =
-        write_all(fd_, overwritten_.data(), overwritten_.size(), write_start_);
-    [[maybe_unused]] const int synced = ::fsync(fd_);
+    // The results are acted on only to keep a partial record from being
+    // read: the failure being reported is the one that made the append
+    // fail. Cutting first frees what was added, so putting back the
+    // overwritten bytes (all within the old length) needs no room.
+    const bool cut = posix::retry_on_interrupt(
+                         [&] { return system_calls().ftruncate(fd_, original_length_); }) == 0;
+    // Should the cut fail, a record that reached the file whole stays as it
+    // is; of one that did not, a 0x1A where writing started still ends the
+    // data before what was written.
+    if (!cut && all_written_) return;
+    std::string put_back = overwritten_;
+    if (!cut && put_back.empty()) put_back.assign(1, static_cast<char>(kEndOfFileByte));
+    [[maybe_unused]] const WriteResult put =
+        write_all(fd_, put_back.data(), put_back.size(), write_start_);
+    [[maybe_unused]] const int synced = make_durable(fd_);
 }
 
 void Appender::put(std::string_view bytes) {
@@ -113,10 +151,9 @@ void Appender::put(std::string_view bytes) {
 
 void Appender::write_out() {
     if (fill_ == 0) return;
-    written_ = true;
-    if (const int error = write_all(fd_, buffer_.data(), fill_, write_position_); error != 0) {
-        fail(error);
-    }
+    const WriteResult result = write_all(fd_, buffer_.data(), fill_, write_position_);
+    if (result.written > 0) written_ = true;
+    if (result.error != 0) fail(result.error);
     write_position_ += static_cast<off_t>(fill_);
     fill_ = 0;
 }

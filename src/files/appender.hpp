@@ -1,13 +1,18 @@
 // Writing whole lines at the end of a file open for appending. Writing
 // starts at the first 0x1A byte within the last 128 bytes (which the first
 // byte written replaces), or else at the end of the file. The bytes gather
-// in the transfer buffer and go out 512 at a time and when the file is
+// in a buffer and go out a buffer-full at a time and when the file is
 // finished, which also makes them durable.
 //
 // An append either completes or leaves no trace: when writing fails part-way
 // (a full disk, the file-size limit, an I/O error), the file is brought back
 // to the length and the bytes it had when it was opened, so no partial
 // record stays behind, and then the error is raised.
+//
+// The first line written starts with CR LF when the data before the place
+// where writing starts does not end in a line end: without it, the new line
+// would run on from the last item already there, and read back as part of
+// it.
 #pragma once
 
 #include <sys/types.h>
@@ -24,11 +29,14 @@ namespace files {
 class Appender {
   public:
     // Finds where writing starts in the file open for reading and writing
-    // on `fd`, and keeps what is there for a restore.
-    explicit Appender(int fd);
+    // on `fd`, and keeps what is there for a restore. `created`: the open
+    // made the file, which then needs making durable even when nothing is
+    // written.
+    Appender(int fd, bool created);
 
     void write_line(std::string_view text);
-    // Writes the buffered bytes out and makes the file durable.
+    // Writes the buffered bytes out and makes the file durable; a file
+    // that was neither created nor written to is left alone.
     void finish();
     // Brings the file back to what it held when it was opened. Safe to
     // call more than once.
@@ -46,9 +54,12 @@ class Appender {
     off_t write_start_ = 0;
     std::string overwritten_;
     off_t write_position_ = 0;
-    std::array<char, kTransferBufferSize> buffer_{};
+    std::array<char, kAppendBufferSize> buffer_{};
     std::size_t fill_ = 0;
-    bool written_ = false;  // some bytes may have reached the file
+    bool created_ = false;
+    bool needs_line_end_ = false;  // before the first line written
+    bool written_ = false;         // some bytes have reached the file
+    bool all_written_ = false;     // every byte has, and only durability is missing
     bool restored_ = false;
 };
 

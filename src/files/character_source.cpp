@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "files/os_errors.hpp"
+#include "files/system_calls.hpp"
 
 namespace files {
 
@@ -37,7 +38,7 @@ bool CharacterSource::at_end() {
 
 bool CharacterSource::refill() {
     for (;;) {
-        const ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
+        const ssize_t got = system_calls().read(fd_, buffer_.data(), buffer_.size());
         if (got >= 0) {
             fill_ = static_cast<std::size_t>(got);
             next_ = 0;

@@ -5,7 +5,9 @@
 
 #include <cerrno>
 
+#include "files/file_lock.hpp"
 #include "files/os_errors.hpp"
+#include "files/system_calls.hpp"
 #include "posix/retry.hpp"
 #include "values/run_error.hpp"
 
@@ -14,18 +16,19 @@ namespace files {
 namespace {
 
 int open_retrying(const std::string& name, int flags) {
-    return posix::retry_on_interrupt([&] { return ::open(name.c_str(), flags, 0666); });
+    return posix::retry_on_interrupt(
+        [&] { return system_calls().open(name.c_str(), flags, 0666); });
 }
 
 struct stat status_of(int fd, FileOperation operation) {
     struct stat status {};
-    if (::fstat(fd, &status) != 0) raise_os_error(operation, errno, {});
+    if (system_calls().fstat(fd, &status) != 0) raise_os_error(operation, errno, {});
     return status;
 }
 
 }  // namespace
 
-OpenFile::OpenFile(posix::FileDescriptor fd, const struct stat& status, Access access)
+OpenFile::OpenFile(FileHandle fd, const struct stat& status, Access access)
     : fd_(std::move(fd)),
       device_(status.st_dev),
       inode_(status.st_ino),
@@ -33,7 +36,7 @@ OpenFile::OpenFile(posix::FileDescriptor fd, const struct stat& status, Access a
 
 std::unique_ptr<OpenFile> OpenFile::for_reading(std::string_view name) {
     const std::string path(name);
-    posix::FileDescriptor fd(open_retrying(path, O_RDONLY | O_CLOEXEC));
+    FileHandle fd(open_retrying(path, O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) raise_os_error(FileOperation::OpenForReading, errno, name);
     const struct stat status = status_of(fd.get(), FileOperation::OpenForReading);
     // A directory opens for reading but holds no text.
@@ -45,12 +48,12 @@ std::unique_ptr<OpenFile> OpenFile::for_reading(std::string_view name) {
 }
 
 std::unique_ptr<OpenFile> OpenFile::for_appending(std::string_view name) {
-    const std::string path(name);
-    posix::FileDescriptor fd(open_retrying(path, O_RDWR | O_CREAT | O_CLOEXEC));
-    if (fd.get() < 0) raise_os_error(FileOperation::OpenForAppending, errno, name);
-    const struct stat status = status_of(fd.get(), FileOperation::OpenForAppending);
-    Appender appender(fd.get());
-    return std::unique_ptr<OpenFile>(new OpenFile(std::move(fd), status, std::move(appender)));
+    // Where writing starts is found under the lock, which another copy of
+    // the program appending at the same time waits for.
+    LockedFile file = open_locked_for_appending(name);
+    Appender appender(file.handle.get(), file.created);
+    return std::unique_ptr<OpenFile>(
+        new OpenFile(std::move(file.handle), file.status, std::move(appender)));
 }
 
 OpenFile::~OpenFile() {
@@ -60,7 +63,7 @@ OpenFile::~OpenFile() {
 bool OpenFile::is_file(std::string_view name) const {
     const std::string path(name);
     struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 && status.st_dev == device_ &&
+    return system_calls().stat(path.c_str(), &status) == 0 && status.st_dev == device_ &&
            status.st_ino == inode_;
 }
 

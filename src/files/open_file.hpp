@@ -12,7 +12,7 @@
 
 #include "files/appender.hpp"
 #include "files/character_source.hpp"
-#include "posix/file_descriptor.hpp"
+#include "files/file_handle.hpp"
 
 namespace files {
 
@@ -40,14 +40,15 @@ class OpenFile {
     bool is_file(std::string_view name) const;
 
     // Writes out what is buffered and makes it durable; on a failure the
-    // file is restored first. The handle is dropped either way.
+    // file is restored first. The handle is dropped either way, and with it
+    // the lock of an append.
     void close();
 
   private:
     using Access = std::variant<CharacterSource, Appender>;
-    OpenFile(posix::FileDescriptor fd, const struct stat& status, Access access);
+    OpenFile(FileHandle fd, const struct stat& status, Access access);
 
-    posix::FileDescriptor fd_;
+    FileHandle fd_;
     dev_t device_;
     ino_t inode_;
     Access access_;

@@ -30,6 +30,8 @@
 #include <cerrno>
 #include <string>
 
+#include "files/system_calls.hpp"
+
 namespace files {
 
 using values::ErrorNumber;
@@ -55,7 +57,8 @@ bool directory_in_name_missing(std::string_view name) {
     if (slash == std::string_view::npos) return false;
     const std::string directory(slash == 0 ? std::string_view("/") : name.substr(0, slash));
     struct stat status {};
-    if (::stat(directory.c_str(), &status) != 0) return errno == ENOENT || errno == ENOTDIR;
+    if (system_calls().stat(directory.c_str(), &status) != 0)
+        return errno == ENOENT || errno == ENOTDIR;
     return !S_ISDIR(status.st_mode);
 }
 

@@ -11,9 +11,12 @@
 #include <string>
 
 #include "files/file_cause.hpp"
+#include "files/file_lock.hpp"
 #include "files/item_reader.hpp"
 #include "files/open_file.hpp"
 #include "files/os_errors.hpp"
+#include "files/system_calls.hpp"
+#include "posix/retry.hpp"
 #include "values/run_error.hpp"
 
 namespace files {
@@ -122,13 +125,16 @@ void FileTable::delete_closed_file(std::string_view name) {
     const std::string path(name);
     // A file the user may not write is protected from deletion too, as a
     // read-only file is.
-    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 &&
+    if (system_calls().faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 &&
         (errno == EACCES || errno == EROFS)) {
         RunError refused{ErrorNumber::PathFileAccessError};
         refused.cause.system_error = errno;
         throw refused;
     }
-    if (::unlink(path.c_str()) != 0) raise_os_error(FileOperation::Delete, errno, name);
+    // Not while another copy of the program appends to it.
+    const FileHandle locked = lock_for_deleting(name);
+    if (posix::retry_on_interrupt([&] { return system_calls().unlink(path.c_str()); }) != 0)
+        raise_os_error(FileOperation::Delete, errno, name);
 }
 
 OpenFile& FileTable::open_file(int number) {

@@ -1,6 +1,9 @@
 // Add: the questions on the prompt line, the record appended to
 // DIALDIR.DIR, the entry count and the new row.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -160,6 +163,29 @@ TEST_F(AddFlow, AFullDiskLeavesTheDirectoryAsItWasAndEndsInTheHandler) {
                       "the note on standard error");
     });
     EXPECT_TRUE(outcome.passed()) << outcome.failures;
+}
+
+// Another program takes the file's lock while the delay is typed, and
+// keeps it: the add waits a moment, then ends in the handler, writing
+// nothing.
+TEST_F(AddFlow, ADirectoryFileLockedElsewhereEndsInTheHandler) {
+    const std::string before = record("Ann", "555-0134", "Default");
+    WorkingDirectory::write_file("DIALDIR.DIR", before);
+    int other = -1;
+    const std::string keys = "a\rBob Carter\r555-0178\r\rq\r";
+    const std::size_t delay_enter = keys.find("\r\rq");
+    program.terminal.before_key = [&](std::size_t keys_read) {
+        if (keys_read != delay_enter + 1 || other >= 0) return;
+        other = ::open("DIALDIR.DIR", O_RDWR | O_CLOEXEC);
+        ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    };
+    program.terminal.add_keys(keys);
+    program.run();
+    ASSERT_GE(other, 0) << "the lock was taken before the add wrote";
+    ::close(other);
+    EXPECT_EQ(WorkingDirectory::read_file("DIALDIR.DIR"), before);
+    EXPECT_THAT(program.row(22),
+                testing::StartsWith(" \u2502 ERROR: Fatal Error, exiting program"));
 }
 
 TEST_F(AddFlow, AReadOnlyDirectoryFileEndsInTheHandlerAtStartUp) {

@@ -158,6 +158,35 @@ TEST_F(DirectoryFileTest, AppendReplacesAFinal0x1A) {
     EXPECT_EQ(file_bytes(kDirectoryFileName), record_of(first) + record_of(second));
 }
 
+// What was there reads as before, and the new entry reads as it was listed.
+TEST_F(DirectoryFileTest, AnEntryAddedAfterALastLineWithoutItsLineEndReadsBack) {
+    struct Case {
+        const char* what;
+        std::string before;
+        std::vector<std::string> items_before;
+    };
+    const Case cases[] = {
+        {"unquoted items", "A,1,Four", {"A", "1", "Four"}},
+        {"a quoted record", "\"A\" \"1\" \"Four\"", {"A", "1", "Four"}},
+        {"trailing spaces", "\"A\" \"1\" \"Four\"   ", {"A", "1", "Four"}},
+        {"before a final 0x1A", "A,1,Four\x1A", {"A", "1", "Four"}},
+    };
+    const DirectoryEntry added{"NewGuy", "5559999", "Default"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file(kDirectoryFileName, c.before);
+        files::append_entry(files, added);
+        EXPECT_EQ(files::count_entries(files), 2.0F);
+        files.open_for_reading(kDirectoryFileName, 1);
+        std::vector<std::string> items;
+        while (!files.at_end(1)) items.push_back(files.read_item(1));
+        files.close(1);
+        std::vector<std::string> expected = c.items_before;
+        expected.insert(expected.end(), {added.name, added.pager_number, added.delay_text});
+        EXPECT_EQ(items, expected);
+    }
+}
+
 TEST_F(DirectoryFileTest, AppendedEntriesCountUpToThirteen) {
     files::ensure_directory_file(files);
     for (int n = 1; n <= 15; ++n) {

@@ -2,6 +2,7 @@
 // end-of-file test, appending after the 0x1A look-back, the run-time errors,
 // and a failed append bringing the file back to what it held.
 #include "files/text_files.hpp"
+#include "files/transfer_buffer.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -197,15 +198,15 @@ TEST_F(TextFilesTest, AppendsAfterTheEndOfFileLookBack) {
          "a\x1A"
          "b\x1A",
          {"z"},
-         "az\r\n"},
+         "a\r\nz\r\n"},
         {"0x1A earlier than the last 128 bytes stays",
          "\x1A" + filler,
          {"y"},
-         "\x1A" + filler + "y\r\n"},
+         "\x1A" + filler + "\r\ny\r\n"},
         {"0x1A exactly 128 bytes before the end",
          "a\x1A" + tail127,
          {"y"},
-         "ay\r\n" + tail127.substr(2)},
+         "a\r\ny\r\n" + tail127.substr(4)},
         {"0x1A 129 bytes before the end",
          "\x1A"
          "a" +
@@ -213,15 +214,23 @@ TEST_F(TextFilesTest, AppendsAfterTheEndOfFileLookBack) {
          {"y"},
          "\x1A"
          "a" +
-             tail127 + "y\r\n"},
+             tail127 + "\r\ny\r\n"},
+        {"a last line without a line end gets one first",
+         "A,1,Four",
+         {"y", "z"},
+         "A,1,Four\r\ny\r\nz\r\n"},
+        {"and keeps it without one when nothing is written", "A,1,Four", {}, "A,1,Four"},
+        {"a CR alone ends the last line", "x\r", {"y"}, "x\ry\r\n"},
+        {"so does a LF", "x\n", {"y"}, "x\ny\r\n"},
+        {"no line end before the 0x1A", "\"a\"\x1A", {"y"}, "\"a\"\r\ny\r\n"},
         {"control bytes and 0x1A written unchanged",
          "",
          {std::string("a\x1A\x01\x07\tb")},
          std::string("a\x1A\x01\x07\tb\r\n")},
         {"a line longer than the buffer",
          "",
-         {filler + filler + filler},
-         filler + filler + filler + "\r\n"},
+         {filler + filler + filler + filler + filler + filler},
+         filler + filler + filler + filler + filler + filler + "\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -248,10 +257,10 @@ TEST_F(TextFilesTest, WrittenBytesReachTheFileInBlocksAndAtClose) {
     files.open_for_appending("D", 1);
     files.write_line(1, "short");
     EXPECT_EQ(file_bytes("D"), "") << "gathered in the buffer";
-    files.write_line(1, std::string(600, 'x'));
-    EXPECT_EQ(file_bytes("D").size(), 512U) << "one block written out";
+    files.write_line(1, std::string(1100, 'x'));
+    EXPECT_EQ(file_bytes("D").size(), files::kAppendBufferSize) << "one block written out";
     files.close(1);
-    EXPECT_EQ(file_bytes("D"), "short\r\n" + std::string(600, 'x') + "\r\n");
+    EXPECT_EQ(file_bytes("D"), "short\r\n" + std::string(1100, 'x') + "\r\n");
 }
 
 TEST_F(TextFilesTest, FileNumbersAndModesAreChecked) {
@@ -450,7 +459,7 @@ TEST_F(TextFilesTest, AFailedAppendLeavesTheFileAsItWas) {
         {"fails while the buffer is written out",
          record + "\x1A"
                   "old tail",
-         10, std::string(600, 'x')},
+         10, std::string(1100, 'x')},
         {"fails at close",
          record + "\x1A"
                   "old tail",
@@ -499,7 +508,7 @@ TEST_F(TextFilesTest, AnAppendNeverClosedIsUndone) {
     {
         FileTable table;
         table.open_for_appending("D", 1);
-        table.write_line(1, std::string(700, 'x'));
+        table.write_line(1, std::string(1100, 'x'));
         ASSERT_GT(file_bytes("D").size(), before.size()) << "a block was written out";
     }
     EXPECT_EQ(file_bytes("D"), before);

@@ -1,0 +1,49 @@
+// The operating system as the files layer calls it: every call that
+// touches a file goes through the one SystemCalls in use, so that a test
+// can put another in its place (to make a given call fail, or write fewer
+// bytes than asked) and watch what the program then does. Each member does
+// exactly what the system call of its name does, errno included.
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstddef>
+
+namespace files {
+
+class SystemCalls {
+  public:
+    virtual ~SystemCalls() = default;
+
+    virtual int open(const char* path, int flags, mode_t mode);
+    virtual ssize_t read(int fd, void* bytes, std::size_t count);
+    virtual ssize_t pread(int fd, void* bytes, std::size_t count, off_t offset);
+    virtual ssize_t pwrite(int fd, const void* bytes, std::size_t count, off_t offset);
+    virtual int fsync(int fd);
+    virtual int ftruncate(int fd, off_t length);
+    virtual off_t lseek(int fd, off_t offset, int whence);
+    virtual int fstat(int fd, struct stat* status);
+    virtual int stat(const char* path, struct stat* status);
+    virtual int faccessat(int directory_fd, const char* path, int mode, int flags);
+    virtual int unlink(const char* path);
+    virtual int close(int fd);
+    virtual int flock(int fd, int operation);
+};
+
+// The calls in use: the system's own unless a test has replaced them.
+SystemCalls& system_calls();
+
+// Puts `replacement` in use for as long as this lives.
+class SystemCallsReplaced {
+  public:
+    explicit SystemCallsReplaced(SystemCalls& replacement);
+    ~SystemCallsReplaced();
+    SystemCallsReplaced(const SystemCallsReplaced&) = delete;
+    SystemCallsReplaced& operator=(const SystemCallsReplaced&) = delete;
+
+  private:
+    SystemCalls* previous_;
+};
+
+}  // namespace files

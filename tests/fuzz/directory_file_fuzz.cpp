@@ -1,0 +1,95 @@
+// The directory file's operations on arbitrary DIALDIR.DIR contents, in a
+// directory of the fuzzer's own: count, list, append, count again, delete.
+// An append never makes the count drop, a count that succeeded can be
+// listed, and the file is gone after a delete.
+#include <unistd.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "files/directory.hpp"
+#include "files/text_files.hpp"
+#include "fuzz/fuzz_check.hpp"
+#include "values/run_error.hpp"
+
+namespace {
+
+void enter_scratch_directory() {
+    static const bool entered = [] {
+        // A memory file system where there is one: syncing costs nothing there.
+        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
+                                               ? std::filesystem::path("/dev/shm")
+                                               : std::filesystem::temp_directory_path();
+        std::string pattern = (base / "tonequil-fuzz-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr || ::chdir(pattern.c_str()) != 0) std::abort();
+        static const std::string scratch = pattern;
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(scratch, ignored);
+        });
+        return true;
+    }();
+    (void)entered;
+}
+
+std::optional<float> count(files::FileTable& files) {
+    try {
+        return files::count_entries(files);
+    } catch (const values::RunError&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    enter_scratch_directory();
+    {
+        std::ofstream out(files::kDirectoryFileName, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    files::FileTable files;
+    files::ensure_directory_file(files);
+    FUZZ_CHECK(std::filesystem::file_size(files::kDirectoryFileName) == size);
+
+    const std::optional<float> before = count(files);
+    if (before) {
+        FUZZ_CHECK(*before >= 0.0F && *before <= static_cast<float>(files::kMostEntries));
+        files::EntryLists lists;
+        int listed = 0;
+        try {
+            if (*before != 0.0F) {
+                files::size_entry_lists(lists, *before);
+                files::read_entries(files, *before, lists,
+                                    [&](float, const files::DirectoryEntry&) { ++listed; });
+            }
+        } catch (const values::RunError& error) {
+            // Only a count between 0 and one half cannot be listed.
+            FUZZ_CHECK(error.number == values::ErrorNumber::SubscriptOutOfRange);
+            FUZZ_CHECK(*before < 0.5F);
+        }
+        FUZZ_CHECK(listed <= static_cast<int>(std::floor(*before)));
+    }
+
+    files::append_entry(files, {"Fuzz Name", "555-0199", "Default"});
+    const std::optional<float> after = count(files);
+    // Bytes after a 0x1A that the record does not reach stay where they
+    // were and may end the data badly; without a 0x1A the count only grows.
+    const bool has_end_byte =
+        std::string_view(reinterpret_cast<const char*>(data), size).find('\x1A') !=
+        std::string_view::npos;
+    if (before && !has_end_byte) {
+        FUZZ_CHECK(after.has_value());
+        FUZZ_CHECK(*after >= *before);
+    }
+
+    files::delete_directory_file(files);
+    FUZZ_CHECK(!std::filesystem::exists(files::kDirectoryFileName));
+    return 0;
+}
