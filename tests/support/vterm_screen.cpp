@@ -65,13 +65,14 @@ int pc_colour(int palette_index) {
     return (palette_index & 8) | kOtherColourOrder[palette_index & 7];
 }
 
-VtermScreen::VtermScreen(int rows, int columns)
+VtermScreen::VtermScreen(int rows, int columns, bool utf8)
     : rows_(rows),
       columns_(columns),
+      utf8_(utf8),
       vterm_(vterm_new(rows, columns)),
       screen_(vterm_obtain_screen(vterm_)),
       state_(vterm_obtain_state(vterm_)) {
-    vterm_set_utf8(vterm_, 1);
+    vterm_set_utf8(vterm_, utf8 ? 1 : 0);
     vterm_output_set_callback(vterm_, VtermEvents::answer, this);
     vterm_screen_set_callbacks(screen_, &kCallbacks, this);
     // Without it a switch to the alternate screen would go unseen.
@@ -84,6 +85,11 @@ VtermScreen::~VtermScreen() {
 }
 
 void VtermScreen::feed(std::string_view bytes) {
+    if (!utf8_) {
+        vterm_input_write(vterm_, bytes.data(), bytes.size());
+        vterm_screen_flush_damage(screen_);
+        return;
+    }
     unfinished_character_.append(bytes);
     const std::string& text = unfinished_character_;
     std::size_t complete = text.size();
