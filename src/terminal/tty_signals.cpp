@@ -30,7 +30,11 @@ FixedBytes g_enter;
 FixedBytes g_leave;
 FixedBytes g_hand_over;
 
-volatile sig_atomic_t g_raw = 0;       // raw mode is on now
+volatile sig_atomic_t g_raw = 0;  // raw mode is on now
+// The terminal's modes may differ from the saved ones: set before the
+// first change towards raw mode and cleared only once the saved modes are
+// back, so that an ending signal anywhere in a switch still restores them.
+volatile sig_atomic_t g_modes_changed = 0;
 volatile sig_atomic_t g_want_raw = 0;  // raw mode belongs on (not handed over or ended)
 volatile sig_atomic_t g_entering = 0;  // raw mode is being entered (maybe stopped in it)
 volatile sig_atomic_t g_break = 0;
@@ -98,6 +102,7 @@ void set_raw_modes(int fd, const termios& modes) {
 }
 
 void enter_raw_now() {
+    g_modes_changed = 1;
     g_entering = 1;
     set_raw_modes(g_settings.input_fd, g_settings.input_raw);
     set_raw_modes(g_settings.output_fd, g_settings.output_raw);
@@ -109,10 +114,13 @@ void enter_raw_now() {
 // The leave string and the saved modes, keeping raw mode wanted (a stop
 // takes it back when the program continues).
 void leave_now() {
-    if (!g_raw) return;
+    if (!g_modes_changed) return;
     g_raw = 0;
     write_bytes(g_leave);
     restore_saved_modes();
+    // A stop in the middle of entering raw mode: the entering goes on
+    // when the program continues, so the modes change again.
+    if (!g_entering) g_modes_changed = 0;
 }
 
 int any_tty_fd() {
@@ -249,10 +257,11 @@ void leave() {
 
 void hand_over() {
     g_want_raw = 0;
-    if (!g_raw) return;
+    if (!g_modes_changed) return;
     g_raw = 0;
     write_bytes(g_hand_over);
     restore_saved_modes();
+    g_modes_changed = 0;
 }
 
 int wake_fd() {

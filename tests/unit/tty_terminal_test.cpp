@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "terminal/tty_signals.hpp"
 #include "unit/vterm_emulator.hpp"
 
 namespace {
@@ -297,6 +298,39 @@ TEST(TtyTerminalTest, EndingSignalsGiveTheTerminalBack) {
         EXPECT_TRUE(same_modes(child.modes(), child.modes_at_start));
         EXPECT_TRUE(child.terminal.cursor_visible());
         EXPECT_NE(child.output.rfind("\x1b[?7h"), std::string::npos);
+    }
+}
+
+// An ending signal may come at any point of a switch between the saved
+// modes and raw mode, in either direction; the terminal gets its saved
+// modes back wherever it lands. The child switches back and forth (as the
+// hand-off does) until the signal comes after a different wait each run.
+TEST(TtyTerminalTest, AnEndingSignalDuringASwitchOfModesGivesTheTerminalBack) {
+    for (int run = 0; run < 60; ++run) {
+        SCOPED_TRACE(run);
+        PtyChild child(TerminalSize{}, [](const ChildSide& side) {
+            terminal::tty_signals::Settings settings;
+            tcgetattr(0, &settings.input_saved);
+            settings.input_fd = 0;
+            settings.input_raw = settings.input_saved;
+            settings.input_raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);
+            settings.write_fd = 1;
+            settings.enter = "\x1b[?7l";
+            settings.leave = "\x1b[?7h";
+            settings.hand_over = "\x1b[?7h";
+            terminal::tty_signals::arm(settings);
+            side.report("armed");
+            for (;;) {
+                terminal::tty_signals::enter_raw();
+                terminal::tty_signals::hand_over();
+            }
+        });
+        ASSERT_EQ(child.next_result(), "armed");
+        child.pump_for(std::chrono::milliseconds(run % 7));
+        kill(child.pid, run % 2 == 0 ? SIGTERM : SIGHUP);
+        const int status = child.wait();
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_TRUE(same_modes(child.modes(), child.modes_at_start));
     }
 }
 
