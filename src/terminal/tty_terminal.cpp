@@ -227,7 +227,14 @@ int TtyTerminal::escape_timeout() const {
 void TtyTerminal::wait_for_input(int timeout_ms) {
     pollfd fds[2] = {{kInput, POLLIN, 0}, {tty_signals::wake_fd(), POLLIN, 0}};
     const int ready = poll(fds, 2, timeout_ms);
-    if (ready < 0) return;  // EINTR: a signal, whose flag the caller looks at
+    if (ready < 0 && errno == EINTR) return;  // a signal, whose flag the caller looks at
+    if (ready < 0) {
+        // The input cannot be waited for any more: it has ended, as a
+        // redirected input ends, rather than being asked again forever.
+        take_keys(decoder_.flush());
+        input_ended_ = true;
+        return;
+    }
     if (ready == 0) {
         take_keys(decoder_.flush());
         return;

@@ -334,6 +334,24 @@ TEST(TtyTerminalTest, AnEndingSignalDuringASwitchOfModesGivesTheTerminalBack) {
     }
 }
 
+// A wait for keys that fails for good (here: poll() refused, as more
+// descriptors are asked for than the process may have) ends the input
+// like the end of a redirected input, instead of being tried again.
+TEST(TtyTerminalTest, AWaitForKeysThatFailsForGoodEndsTheInput) {
+    PtyChild child(TerminalSize{}, [](const ChildSide& side) {
+        TtyTerminal terminal;
+        terminal.show(sample_screen(), CursorShape::Underline);
+        const rlimit one_descriptor{1, 1};
+        setrlimit(RLIMIT_NOFILE, &one_descriptor);
+        side.report(describe(terminal.read_key()));
+        terminal.finish(sample_screen());
+    });
+    ASSERT_TRUE(child.wait_until_shown(sample_screen()));
+    EXPECT_EQ(child.next_result(), describe(Key::named(KeyName::Break)));
+    ASSERT_TRUE(exited_normally(child.wait()));
+    EXPECT_TRUE(same_modes(child.modes(), child.modes_at_start));
+}
+
 // SIGINT is Ctrl+Break: seen once, by the step check or as the next key,
 // before keys typed ahead of it.
 TEST(TtyTerminalTest, SigintIsCtrlBreak) {
