@@ -4,32 +4,15 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <iterator>
 
 namespace terminal::tty_signals {
 namespace {
 
-// A byte string kept where a signal handler can reach it.
-struct FixedBytes {
-    char bytes[64] = {};
-    std::size_t length = 0;
-
-    void set(std::string_view s) {
-        length = std::min(s.size(), sizeof bytes);
-        std::memcpy(bytes, s.data(), length);
-    }
-};
-
-Settings g_settings;  // the string_views in it are not used by handlers
-FixedBytes g_enter;
-FixedBytes g_leave;
-FixedBytes g_hand_over;
-
+Settings g_settings;
 volatile sig_atomic_t g_raw = 0;  // raw mode is on now
 // The terminal's modes may differ from the saved ones: set before the
 // first change towards raw mode and cleared only once the saved modes are
@@ -55,11 +38,11 @@ std::terminate_handler g_previous_terminate = nullptr;
 // on a stack of its own.
 alignas(16) char g_alternate_stack[64 * 1024];
 
-void write_bytes(const FixedBytes& b) {
-    if (g_settings.write_fd < 0 || b.length == 0) return;
+void write_bytes(const ModeString& b) {
+    if (g_settings.write_fd < 0 || b.empty()) return;
     // Nothing can be done about a failing write while the terminal is
     // being given back; the restore of the modes below still runs.
-    (void)!write(g_settings.write_fd, b.bytes, b.length);
+    (void)!write(g_settings.write_fd, b.view().data(), b.view().size());
 }
 
 void wake(char why) {
@@ -107,7 +90,7 @@ void enter_raw_now() {
     set_raw_modes(g_settings.input_fd, g_settings.input_raw);
     set_raw_modes(g_settings.output_fd, g_settings.output_raw);
     g_raw = 1;
-    write_bytes(g_enter);
+    write_bytes(g_settings.enter);
     g_entering = 0;
 }
 
@@ -116,7 +99,7 @@ void enter_raw_now() {
 void leave_now() {
     if (!g_modes_changed) return;
     g_raw = 0;
-    write_bytes(g_leave);
+    write_bytes(g_settings.leave);
     restore_saved_modes();
     // A stop in the middle of entering raw mode: the entering goes on
     // when the program continues, so the modes change again.
@@ -201,9 +184,6 @@ void leave_at_exit() {
 
 void arm(const Settings& settings) {
     g_settings = settings;
-    g_enter.set(settings.enter);
-    g_leave.set(settings.leave);
-    g_hand_over.set(settings.hand_over);
     g_break = 0;
     g_redraw = 0;
     if (g_wake[0] < 0 && pipe2(g_wake, O_NONBLOCK | O_CLOEXEC) != 0) g_wake[0] = g_wake[1] = -1;
@@ -259,7 +239,7 @@ void hand_over() {
     g_want_raw = 0;
     if (!g_modes_changed) return;
     g_raw = 0;
-    write_bytes(g_hand_over);
+    write_bytes(g_settings.hand_over);
     restore_saved_modes();
     g_modes_changed = 0;
 }

@@ -11,9 +11,15 @@
 
 #include <termios.h>
 
-#include <string_view>
+#include <cstddef>
+
+#include "terminal/bounded_bytes.hpp"
 
 namespace terminal::tty_signals {
+
+// The most bytes each string below may hold; a longer one does not compile.
+inline constexpr std::size_t kModeStringCapacity = 192;
+using ModeString = BoundedBytes<kModeStringCapacity>;
 
 struct Settings {
     // A terminal whose termios the program changes: its saved state and
@@ -30,9 +36,9 @@ struct Settings {
     // mode is entered, and before the saved modes come back at the end or
     // for the hand-off to another program.
     int write_fd = -1;
-    std::string_view enter;
-    std::string_view leave;
-    std::string_view hand_over;
+    ModeString enter;
+    ModeString leave;
+    ModeString hand_over;
 };
 
 // Saves the settings, installs the handlers (and an alternate signal

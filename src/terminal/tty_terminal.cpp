@@ -61,12 +61,6 @@ constexpr int kUnfinishedSequenceMilliseconds = 100;
 // hand-off.
 constexpr auto kCursorReportWait = std::chrono::milliseconds(500);
 
-constexpr std::string_view kPushKeyboardFlags = "\x1b[>1u";
-constexpr std::string_view kPopKeyboardFlags = "\x1b[<u";
-constexpr std::string_view kResetScrollRegion =
-    "\x1b"
-    "7\x1b[r\x1b"
-    "8";
 constexpr std::string_view kCursorQuery = "\x1b[6n\x1b[c";
 
 // The raw mode the program reads keys in (termios flags set for the
@@ -123,23 +117,31 @@ bool is_interrupt_key(const console::Key& key) {
 // The byte strings of the terminal's modes, built once; the signal code
 // keeps copies of them.
 struct ModeStrings {
-    std::string enter;
-    std::string leave;
-    std::string hand_over;
+    tty_signals::ModeString enter;
+    tty_signals::ModeString leave;
+    tty_signals::ModeString hand_over;
 };
 
 ModeStrings mode_strings(bool draws, bool keyboard_flags) {
+    constexpr auto push = bytes("\x1b[>1u");
+    constexpr auto pop = bytes("\x1b[<u");
+    constexpr auto reset_scroll_region = bytes(
+        "\x1b"
+        "7\x1b[r\x1b"
+        "8");
+    constexpr auto autowrap_on = bytes("\x1b[?7h");
+    constexpr auto leave =
+        reset_scroll_region + bytes("\x1b[0 q\x1b[?25h") + autowrap_on + bytes("\x1b[0m");
+    // Handing over keeps the cursor as drawn (shown, in the normal shape)
+    // and the colours as they are.
+    constexpr auto hand_over = reset_scroll_region + autowrap_on;
     ModeStrings s;
-    if (keyboard_flags) {
-        s.enter = kPushKeyboardFlags;
-        s.leave = kPopKeyboardFlags;
-        s.hand_over = kPopKeyboardFlags;
-    }
-    if (draws) {
-        s.leave += std::string(kResetScrollRegion) + "\x1b[0 q\x1b[?25h\x1b[?7h\x1b[0m";
-        // Handing over keeps the cursor as drawn (shown, in the normal
-        // shape) and the colours as they are.
-        s.hand_over += std::string(kResetScrollRegion) + "\x1b[?7h";
+    if (keyboard_flags && draws) {
+        s = ModeStrings{push, pop + leave, pop + hand_over};
+    } else if (keyboard_flags) {
+        s = ModeStrings{push, pop, pop};
+    } else if (draws) {
+        s = ModeStrings{{}, leave, hand_over};
     }
     return s;
 }
