@@ -180,6 +180,21 @@ void leave_at_exit() {
     std::abort();
 }
 
+// While another program has the terminal, Ctrl+C and Ctrl+\\ are its own
+// business: the program ignores SIGINT and SIGQUIT until it takes the
+// terminal back.
+void ignore_interrupt_keys() {
+    if (!g_armed) return;
+    install(SIGINT, SIG_IGN, 0, nullptr);
+    install(SIGQUIT, SIG_IGN, 0, nullptr);
+}
+
+void heed_interrupt_keys() {
+    if (!g_armed) return;
+    install(SIGINT, on_break, SA_RESTART, nullptr);
+    install(SIGQUIT, on_ending_signal, SA_ONSTACK, nullptr);
+}
+
 }  // namespace
 
 void arm(const Settings& settings) {
@@ -228,6 +243,7 @@ void disarm() {
 void enter_raw() {
     g_want_raw = 1;
     enter_raw_now();
+    heed_interrupt_keys();
 }
 
 void leave() {
@@ -236,6 +252,7 @@ void leave() {
 }
 
 void hand_over() {
+    ignore_interrupt_keys();
     g_want_raw = 0;
     if (!g_modes_changed) return;
     g_raw = 0;

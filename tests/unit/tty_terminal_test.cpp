@@ -382,6 +382,33 @@ TEST(TtyTerminalTest, SigintIsCtrlBreak) {
     EXPECT_EQ(child.results, expected);
 }
 
+// While the terminal is handed over, Ctrl+C and Ctrl+\\ belong to the
+// program it was handed to: SIGINT and SIGQUIT neither end this one nor
+// count as Ctrl+Break; once it is back, SIGINT is Ctrl+Break again.
+TEST(TtyTerminalTest, TheInterruptKeysBelongToTheProgramHandedTo) {
+    PtyChild child(TerminalSize{}, [](const ChildSide& side) {
+        TtyTerminal terminal;
+        terminal.show(sample_screen(), CursorShape::Underline);
+        terminal.suspend(sample_screen());
+        side.report("handed over");
+        side.wait_for_go();
+        terminal.resume(sample_screen());
+        side.report(terminal.take_break_signal() ? "break" : "none");
+        side.wait_for_go();
+        side.report(describe(terminal.read_key()));
+        terminal.finish(sample_screen());
+    });
+    ASSERT_EQ(child.next_result(), "handed over");
+    kill(child.pid, SIGINT);
+    kill(child.pid, SIGQUIT);
+    child.go();
+    EXPECT_EQ(child.next_result(), "none");
+    kill(child.pid, SIGINT);
+    child.go();
+    EXPECT_EQ(child.next_result(), describe(Key::named(KeyName::Break)));
+    ASSERT_TRUE(exited_normally(child.wait()));
+}
+
 // The hand-off: cooked mode while another program writes, then raw mode
 // again with the cursor where the terminal reports it, and a key typed
 // meanwhile kept.
