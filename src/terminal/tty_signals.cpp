@@ -246,9 +246,24 @@ void enter_raw() {
     heed_interrupt_keys();
 }
 
-void leave() {
+void leave(Strings strings) {
     g_want_raw = 0;
+    if (strings == Strings::Skip)
+        replace_strings(g_settings.enter, ModeString{}, g_settings.hand_over);
     leave_now();
+}
+
+void replace_strings(const ModeString& enter, const ModeString& leave,
+                     const ModeString& hand_over) {
+    // No handler may see a string half copied.
+    sigset_t all, old;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &old);
+    const ModeString copies[] = {enter, leave, hand_over};
+    g_settings.enter = copies[0];
+    g_settings.leave = copies[1];
+    g_settings.hand_over = copies[2];
+    sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
 void hand_over() {

@@ -50,11 +50,16 @@ void arm(const Settings& settings);
 // nothing once the terminal is restored.
 void disarm();
 
+// New strings for the same terminal (once it is known to take more).
+void replace_strings(const ModeString& enter, const ModeString& leave, const ModeString& hand_over);
+
 // Raw mode on, then the enter string.
 void enter_raw();
-// The leave string, then the saved modes, for good: a continue after a
-// stop no longer takes raw mode back. Idempotent.
-void leave();
+// The leave string (unless skipped: the caller gave back what it changed
+// itself), then the saved modes, for good: a continue after a stop no
+// longer takes raw mode back. Idempotent.
+enum class Strings { Write, Skip };
+void leave(Strings strings = Strings::Write);
 // The hand-over string, then the saved modes, until enter_raw() again: a
 // stop and continue meanwhile does not take raw mode back.
 void hand_over();

@@ -72,7 +72,7 @@ VtermScreen::VtermScreen(int rows, int columns, bool utf8)
       vterm_(vterm_new(rows, columns)),
       screen_(vterm_obtain_screen(vterm_)),
       state_(vterm_obtain_state(vterm_)) {
-    vterm_set_utf8(vterm_, utf8 ? 1 : 0);
+    vterm_set_utf8(vterm_, 1);
     vterm_output_set_callback(vterm_, VtermEvents::answer, this);
     vterm_screen_set_callbacks(screen_, &kCallbacks, this);
     // Without it a switch to the alternate screen would go unseen.
@@ -86,7 +86,14 @@ VtermScreen::~VtermScreen() {
 
 void VtermScreen::feed(std::string_view bytes) {
     if (!utf8_) {
-        vterm_input_write(vterm_, bytes.data(), bytes.size());
+        // libvterm has no Latin-1 set of its own: each byte above 0x7F goes
+        // in as the UTF-8 of its ISO 8859-1 character.
+        std::string text;
+        for (const char c : bytes) {
+            const auto byte = static_cast<unsigned char>(c);
+            text += byte < 0x80 ? std::string(1, c) : utf8(byte);
+        }
+        vterm_input_write(vterm_, text.data(), text.size());
         vterm_screen_flush_damage(screen_);
         return;
     }

@@ -35,9 +35,9 @@ int pc_colour(int palette_index);
 
 class VtermScreen {
   public:
-    // `utf8`: bytes are read as UTF-8, as in a UTF-8 locale; otherwise each
-    // byte is one character (ISO 8859-1 above 0xA0), as in a Latin-1 or the
-    // C locale.
+    // `utf8`: bytes are read as UTF-8, as by a terminal in a UTF-8 locale;
+    // otherwise each byte is one ISO 8859-1 character, as by a terminal in
+    // a Latin-1 (or the C) locale.
     VtermScreen(int rows, int columns, bool utf8 = true);
     ~VtermScreen();
     VtermScreen(const VtermScreen&) = delete;
