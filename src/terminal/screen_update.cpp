@@ -347,19 +347,39 @@ void ScreenUpdater::draw_pass(const console::Screen& next, CellsToDraw which, st
                     column += length;
                     continue;
                 }
-                // Without erasing a stretch, the rest of the row is erased
-                // and what stood right of the blanks drawn again, when that
-                // is shorter than writing the blanks.
+                // Without erasing a stretch, the row is erased from the
+                // blanks to its end, or from its start to them, and what
+                // stood on the other side drawn again, when that is
+                // shorter than writing the blanks.
                 if (!erasable && which.kind == CellsToDraw::Kind::All &&
-                    size_.columns <= console::kColumns &&
-                    erase_to_edge_costs(next, row, background, run_end) + 3 <
-                        static_cast<std::size_t>(length)) {
-                    set_background(background, out);
-                    out += "\x1b[K";
-                    for (int c = column; c <= columns; ++c)
-                        shown_.cell(row, c) = console::Cell{' ', *colours_};
-                    column = run_end + 1;
-                    continue;
+                    size_.columns <= console::kColumns) {
+                    const std::size_t spaces = static_cast<std::size_t>(length);
+                    const std::size_t to_end =
+                        redraw_costs(next, row, run_end + 1, columns, background) + 3;
+                    const std::size_t from_start =
+                        terminal().erases_to_row_start
+                            ? redraw_costs(next, row, 1, column - 1, background) + 4 +
+                                  movement(console::Position{row, run_end}).size() +
+                                  movement(console::Position{row, 1}).size()
+                            : std::string::npos;
+                    if (to_end < spaces && to_end <= from_start) {
+                        set_background(background, out);
+                        out += "\x1b[K";
+                        for (int c = column; c <= columns; ++c)
+                            shown_.cell(row, c) = console::Cell{' ', *colours_};
+                        column = run_end + 1;
+                        continue;
+                    }
+                    if (from_start < spaces) {
+                        move_to(console::Position{row, run_end}, out);
+                        set_background(background, out);
+                        out += "\x1b[1K";
+                        for (int c = 1; c <= run_end; ++c)
+                            shown_.cell(row, c) = console::Cell{' ', *colours_};
+                        // What stood left of the blanks is drawn again.
+                        column = 1;
+                        continue;
+                    }
                 }
             }
             // A run of the same cell is written at once; with a repeat it
@@ -375,23 +395,35 @@ void ScreenUpdater::draw_pass(const console::Screen& next, CellsToDraw which, st
     }
 }
 
-// Roughly what drawing again costs the cells right of `after` that an
-// erase to the end of the row would blank although they are shown right.
-std::size_t ScreenUpdater::erase_to_edge_costs(const console::Screen& next, int row, int background,
-                                               int after) const {
-    constexpr std::size_t kMoveAndColours = 8;
+// Roughly what drawing again costs the cells `first` to `last` of a row
+// that an erase in `background` would blank although they are shown
+// right: their glyphs, the blanks between them, a move for each group and
+// a colour change wherever the colour changes.
+std::size_t ScreenUpdater::redraw_costs(const console::Screen& next, int row, int first, int last,
+                                        int background) const {
+    constexpr std::size_t kMove = 4;
+    constexpr std::size_t kColourChange = 5;
+    constexpr int kLongestGapWritten = 4;
     std::size_t cost = 0;
-    bool in_run = false;
-    for (int column = after + 1; column <= visible_columns(); ++column) {
+    int gap = -1;  // blanks since the last cell redrawn; -1 before the first
+    std::optional<console::Attribute> colour;
+    for (int column = std::max(first, 1); column <= std::min(last, visible_columns()); ++column) {
         const console::Cell& cell = next.cell(row, column);
-        const bool blank_there =
-            is_blank(cell.byte) && console::background_of(cell.attribute) == background;
-        const bool redrawn = !blank_there && looks_same(shown_.cell(row, column), cell);
-        if (redrawn) {
-            cost += (is_blank(cell.byte) ? 1 : glyph_of(cell.byte).text.size()) +
-                    (in_run ? 0 : kMoveAndColours);
+        if (is_blank(cell.byte) && console::background_of(cell.attribute) == background) {
+            if (gap >= 0) ++gap;
+            continue;
         }
-        in_run = redrawn;
+        cost += is_blank(cell.byte) ? 1 : glyph_of(cell.byte).text.size();
+        if (gap < 0 || gap > kLongestGapWritten) {
+            cost += kMove;
+        } else {
+            cost += static_cast<std::size_t>(gap);
+        }
+        if (!is_blank(cell.byte) && colour != cell.attribute) {
+            cost += kColourChange;
+            colour = cell.attribute;
+        }
+        gap = 0;
     }
     return cost;
 }

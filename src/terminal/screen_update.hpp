@@ -93,8 +93,8 @@ class ScreenUpdater {
     };
     void draw_pass(const console::Screen& next, CellsToDraw which, std::string& out);
     void draw_colour(const console::Screen& next, console::Attribute colour, std::string& out);
-    std::size_t erase_to_edge_costs(const console::Screen& next, int row, int background,
-                                    int after) const;
+    std::size_t redraw_costs(const console::Screen& next, int row, int first, int last,
+                             int background) const;
     void place_cursor(const console::Screen& next, console::CursorShape cursor, std::string& out);
 
     void move_to(console::Position to, std::string& out);

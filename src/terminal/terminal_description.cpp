@@ -83,6 +83,7 @@ std::optional<TerminalDescription> read_description(const char* term, std::strin
     TerminalDescription d;
     d.repeats = has("rep");
     d.erases_characters = has("ech");
+    d.erases_to_row_start = has("el1");
     d.scroll_region = has("csr");
     d.autowrap_switch = has("rmam") && has("smam");
     d.wrap_waits = flag("xenl");
