@@ -145,10 +145,9 @@ void ScreenUpdater::update(const console::Screen& next, console::CursorShape cur
     }
     if (!modes_set_) {
         if (terminal().autowrap_switch) out += "\x1b[?7l";
-        // Once: the line-drawing set where the terminal needs it enabled.
-        if (!line_drawing_enabled_ && !capabilities_->glyphs.is_utf8())
-            out += terminal().enable_line_drawing;
-        line_drawing_enabled_ = true;
+        // The line-drawing set where the terminal needs it enabled (again
+        // after another program had the terminal).
+        if (!capabilities_->glyphs.is_utf8()) out += terminal().enable_line_drawing;
         if (const int bottom = region_bottom()) {
             // Setting the scroll region also moves the cursor home.
             out += "\x1b[1;";

@@ -7,10 +7,12 @@
 // shorter, and the terminal's own scrolling for rows 1 to 24. Nothing here
 // does I/O, so tests can feed the bytes to a terminal emulator.
 //
-// While it runs, the terminal is kept with autowrap off (so column 80 can
-// be written without wrapping) and with rows 1 to 24 as the scroll region
-// (row 25 never scrolls). Cells outside a terminal smaller than 80 x 25
-// are never written.
+// It sends only what the terminal's description offers. While it runs, the
+// terminal is kept with autowrap off (so column 80 can be written without
+// wrapping) and with rows 1 to 24 as the scroll region (row 25 never
+// scrolls), where it has them. Cells outside a terminal smaller than
+// 80 x 25 are never written. Glyphs go out as the locale's character set
+// has them, the box glyphs through the line-drawing set outside UTF-8.
 #pragma once
 
 #include <cstdint>
@@ -117,7 +119,6 @@ class ScreenUpdater {
 
     std::shared_ptr<const Capabilities> capabilities_;
     bool line_drawing_on_ = false;
-    bool line_drawing_enabled_ = false;
 
     console::Screen shown_;
     bool screen_known_ = false;

@@ -1,36 +1,43 @@
-// The tty backend. Every escape sequence the program sends to a terminal:
+// The tty backend. Every escape sequence the program sends to a terminal
+// (those marked * only where the terminal's terminfo description lists
+// them, or as it spells them):
 //
 // From this file:
-//   CSI > 1 u        push kitty keyboard flag 1 (disambiguate): Esc,
-//                    Ctrl+letter, Ctrl+Backspace, Ctrl+Pause and
-//                    Ctrl+Print Screen come as CSI ... u; Enter, Tab and
-//                    Backspace stay plain bytes. Other terminals ignore it.
+//   CSI ? u CSI c    ask whether the terminal has the kitty keyboard
+//                    protocol (answer CSI ? flags u before the device
+//                    attributes)
+//   CSI > 1 u        push kitty keyboard flag 1 (disambiguate), only where
+//                    the terminal answered the query: Esc, Ctrl+letter,
+//                    Ctrl+Backspace, Ctrl+Pause and Ctrl+Print Screen come
+//                    as CSI ... u; Enter, Tab and Backspace stay plain bytes
 //   CSI < u          pop the kitty flags again
 //   CSI 6 n          ask for the cursor position (answer CSI row ; column R)
 //   CSI c            ask for the device attributes; every terminal answers
 //                    (CSI ? ... c), which ends the wait for the position
+//   CSI H CSI 2 J    clear for the notice of a terminal too small
+//   BEL              the beep
+//   and on the signal path, everything the updater gives back (below)
+// From the screen updater (screen_update.cpp):
+//   CSI ? 7 l / h *  autowrap off, so that column 80 can be written, and on
+//   CSI 1 ; 24 r *   rows 1 to 24 as the scroll region (the terminal's last
+//                    row when it has fewer)
 //   ESC 7 CSI r ESC 8  reset the scroll region; CSI r homes the cursor, so it
 //                    is saved and restored around it
-//   CSI 0 SP q       the user's own cursor shape
-//   CSI ? 25 h       cursor shown
-//   CSI ? 7 h        autowrap on
-//   CSI 0 m          colours back to the terminal's defaults (at the end)
-//   BEL              the beep
-// From the screen updater (screen_update.cpp):
-//   CSI ? 7 l        autowrap off, so that column 80 can be written
-//   CSI 1 ; 24 r     rows 1 to 24 as the scroll region (the terminal's last
-//                    row when it has fewer)
-//   CSI 0 ; fg ; bg m, and then only the parts that change: fg 30-37 and
-//                    90-97, bg 40-47, blink 5 / 25
+//   CSI fg ; bg m, and then only the parts that change: fg 30-37 and
+//                    90-97, bg 40-47, blink 5 / 25; CSI m at the end
 //   CSI 2 J          clear, in the current background, before a repaint
-//   CSI K, CSI n X   erase to the end of the row, erase n cells
+//   CSI K, CSI 1 K *, CSI n X *   erase to the end or from the start of the
+//                    row, erase n cells
+//   CSI n b *        repeat the last glyph n times
 //   CSI row ; col H, CSI n A/B/C/D, CR, BS, LF (only where it cannot
 //                    scroll)   cursor moves
 //   LF on row 24     scrolls rows 1 to 24 within the region
-//   CSI ? 25 l / h   cursor hidden / shown
-//   CSI 3 SP q, CSI 1 SP q   blinking underline (overwrite), blinking block
-//                    (insert)
-//   UTF-8            the code page 437 glyphs
+//   CSI ? 25 l / h * cursor hidden / shown
+//   CSI 3 SP q, CSI 1 SP q *   blinking underline (overwrite), blinking block
+//                    (insert); the description's Se * gives the user's own
+//   UTF-8            the code page 437 glyphs in a UTF-8 locale
+//   enacs, smacs, rmacs *  the line-drawing set for the box glyphs in any
+//                    other locale, the rest in its own character set
 // Never the alternate screen: what the program showed stays after it ends.
 #include "terminal/tty_terminal.hpp"
 
