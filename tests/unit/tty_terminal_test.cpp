@@ -350,9 +350,14 @@ TEST(TtyTerminalTest, AWaitForKeysThatFailsForGoodEndsTheInput) {
     PtyChild child(TerminalSize{}, [](const ChildSide& side) {
         TtyTerminal terminal;
         terminal.show(sample_screen(), CursorShape::Underline);
-        const rlimit one_descriptor{1, 1};
+        rlimit descriptors{};
+        getrlimit(RLIMIT_NOFILE, &descriptors);
+        const rlimit one_descriptor{1, descriptors.rlim_max};
         setrlimit(RLIMIT_NOFILE, &one_descriptor);
-        side.report(describe(terminal.read_key()));
+        const Key key = terminal.read_key();
+        // Back to what it was, for the end (and a sanitizer's report).
+        setrlimit(RLIMIT_NOFILE, &descriptors);
+        side.report(describe(key));
         terminal.finish(sample_screen());
     });
     ASSERT_TRUE(child.wait_until_shown(sample_screen()));
