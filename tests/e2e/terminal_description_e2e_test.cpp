@@ -2,6 +2,7 @@
 // and the locale's character set allow, the refusal where no screen can be
 // shown, typing in a Latin-1 locale, and a terminal too small.
 #include <gtest/gtest.h>
+#include <locale.h>
 
 #include <algorithm>
 #include <string>
@@ -17,6 +18,19 @@ namespace {
 class TerminalDescriptions : public OneEntryRun {};
 
 constexpr const char* kLatin1Locale = "en_US.ISO-8859-1";
+
+// The Latin-1 locale exists on this machine (scripts/install-test-deps,
+// which make check runs, generates it).
+bool latin1_locale_exists() {
+    const locale_t locale = newlocale(LC_CTYPE_MASK, kLatin1Locale, static_cast<locale_t>(0));
+    if (locale == static_cast<locale_t>(0)) return false;
+    freelocale(locale);
+    return true;
+}
+
+constexpr const char* kLatin1LocaleMissing =
+    "the locale en_US.ISO-8859-1 is missing here: scripts/install-test-deps generates it (as "
+    "root)";
 
 std::string cell_text(const Cell& c) {
     return "U+" + std::to_string(static_cast<unsigned>(c.glyph)) + " fg " +
@@ -34,6 +48,7 @@ bool same_cell(const Cell& a, const Cell& b) {
 // set where the locale is not UTF-8 (never in UTF-8), everything else in
 // the locale's own set.
 TEST_F(TerminalDescriptions, TheMainScreenIsTheSameOnEveryTerminalInEveryLocale) {
+    if (!latin1_locale_exists()) GTEST_SKIP() << kLatin1LocaleMissing;
     PtySession reference(directory);
     const std::vector<std::string> shown = at_prompt.rows();
     ASSERT_TRUE(reference.pump_until([&] { return reference.screen_rows() == shown; }))
@@ -151,6 +166,7 @@ TEST_F(TerminalDescriptions, RedirectedRunsWhateverTermSays) {
 // code page 437 bytes (é 0x82, ë 0x89) and shown in Latin-1 again; one
 // that code page 437 lacks (þ) is refused with a beep.
 TEST_F(TerminalDescriptions, TypedLatin1CharactersAreStoredAsTheirCodePage437Bytes) {
+    if (!latin1_locale_exists()) GTEST_SKIP() << kLatin1LocaleMissing;
     LaunchOptions options;
     options.environment = {{"LANG", kLatin1Locale}, {"LC_ALL", kLatin1Locale}};
     options.utf8_terminal = false;
