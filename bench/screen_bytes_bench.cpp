@@ -1,19 +1,25 @@
 // How many bytes the program sends to its terminal, against what ncurses
-// sends for the same screen, and how much CPU it uses while it waits.
+// sends for the same screens, for several terminal descriptions (TERM) and
+// locales, and how much CPU it uses while it waits.
 //
-// The built program runs in an 80 x 25 pseudo-terminal in a directory of
-// its own, with a demo configuration and a few entries; its output feeds
-// libvterm, which answers its queries as a terminal would. Measured:
+// For each TERM and locale the built program runs in an 80 x 25
+// pseudo-terminal in a directory of its own, with a demo configuration and
+// a few entries; its output feeds libvterm, which answers its queries as a
+// terminal would. Measured:
 //   1. the first full main screen, up to the command prompt;
 //   2. the echo of one character typed at the command prompt;
 //   3. one "Redo from start" (an answer with a comma), which scrolls rows 1
 //      to 24;
+//   4. the Help screen and back to the main screen;
+//   5. the exit, from the Enter after "q";
 // and, at the prompt, the CPU time (user + system ticks) the program uses
 // in about a second of waiting, which should be none.
 //
-// ncurses then draws the very cells the program drew (taken from the
-// emulator: glyphs and colours) on a pseudo-terminal of the same size, and
-// does the same echo and scroll, and its bytes are counted too.
+// ncurses then draws the very screens the program drew (taken from the
+// emulator after each step: glyphs and colours, the box glyphs through its
+// line-drawing characters) on a pseudo-terminal of the same size, with the
+// same TERM and locale, scrolling where the program scrolled, and its
+// bytes are counted too.
 //
 // A step's output ends when the terminal has been quiet for a short while.
 // This is a program run on demand (make bench): it prints figures and
@@ -46,6 +52,7 @@
 
 namespace {
 
+using testing_support::CursorPosition;
 using testing_support::Layer;
 using testing_support::VtermScreen;
 
@@ -150,19 +157,26 @@ struct DrawnCell {
     int foreground = -1;
     int background = -1;
 };
-using DrawnScreen = std::vector<std::vector<DrawnCell>>;
+struct DrawnScreen {
+    std::vector<std::vector<DrawnCell>> cells;
+    CursorPosition cursor;
+    bool scrolled = false;  // rows 1 to 24 scrolled by one row to get here
+};
 
 DrawnScreen drawn_screen(const VtermScreen& terminal) {
-    DrawnScreen screen(kRows, std::vector<DrawnCell>(kColumns));
+    DrawnScreen screen;
+    screen.cells.assign(kRows, std::vector<DrawnCell>(kColumns));
     for (int row = 0; row < kRows; ++row) {
         for (int column = 0; column < kColumns; ++column) {
             const VTermScreenCell c = terminal.cell(row + 1, column + 1);
-            DrawnCell& d = screen[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+            DrawnCell& d =
+                screen.cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
             d.glyph = static_cast<wchar_t>(terminal.glyph(row + 1, column + 1));
             d.foreground = terminal.palette_index(c.fg, Layer::Foreground);
             d.background = terminal.palette_index(c.bg, Layer::Background);
         }
     }
+    screen.cursor = terminal.cursor();
     return screen;
 }
 
@@ -188,7 +202,15 @@ struct Figures {
     std::size_t first_screen = 0;
     std::size_t echo = 0;
     std::size_t redo = 0;
+    std::size_t help = 0;
+    std::size_t exit = 0;
     long idle_ticks = -1;
+};
+
+struct Setting {
+    const char* term;
+    const char* locale;
+    bool utf8;
 };
 
 void write_file(const std::filesystem::path& path, std::string_view bytes) {
@@ -196,26 +218,38 @@ void write_file(const std::filesystem::path& path, std::string_view bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-// The program's own figures; `screen` gets its first main screen.
-Figures measure_tonequil(const std::filesystem::path& directory, DrawnScreen& screen) {
+// The screens the program showed after each step, for ncurses to draw.
+struct Steps {
+    DrawnScreen first, echo, comma, redo, help, back, quit_typed, end;
+};
+
+// The program's own figures; `steps` gets the screens it showed.
+Figures measure_tonequil(const std::filesystem::path& directory, const Setting& setting,
+                         Steps& steps) {
     write_file(directory / "TONEQUIL.CFG", "5550100\r\nCOM1\r\n");
     write_file(directory / "DIALDIR.DIR",
                "\"Ann Baker\" \"555-0134\" \"Default\"\r\n"
                "\"Bob Carter\" \"555-0178\" \"Four\"\r\n"
                "\"Carla Diaz\" \"555-0112\" \"Ten\"\r\n"
                "\"Dan Evans\" \"555-0190\" \"Seven\"\r\n");
-    PtyChild child(directory, [] {
+    const std::string term = std::string("TERM=") + setting.term;
+    const std::string locale = std::string("LC_ALL=") + setting.locale;
+    PtyChild child(directory, [&] {
         const char* argv[] = {TONEQUIL_BINARY, nullptr};
-        const char* envp[] = {"PATH=/usr/bin:/bin", "TERM=xterm-256color", "LANG=C.UTF-8", nullptr};
+        const char* envp[] = {"PATH=/usr/bin:/bin", term.c_str(), locale.c_str(), nullptr};
         execve(TONEQUIL_BINARY, const_cast<char**>(argv), const_cast<char**>(envp));
     });
     // The emulated terminal the program draws on, which answers its queries.
-    VtermScreen terminal(kRows, kColumns);
+    VtermScreen terminal(kRows, kColumns, setting.utf8);
     terminal.on_answer = [&](std::string_view answer) { child.send(answer); };
     Figures figures;
     const auto feed = [&](std::string_view bytes) { terminal.feed(bytes); };
+    const auto step = [&](std::string_view keys) {
+        child.send(keys);
+        return child.read_until_quiet(kQuietMilliseconds, feed);
+    };
     const auto at_the_prompt = [&] {
-        return terminal.row_text(22).starts_with(" \u2502 Tonequil Command: ");
+        return terminal.row_text(22).find("Tonequil Command: ") != std::string::npos;
     };
 
     const auto deadline =
@@ -224,34 +258,75 @@ Figures measure_tonequil(const std::filesystem::path& directory, DrawnScreen& sc
         figures.first_screen += child.read_until_quiet(kQuietMilliseconds, feed);
     }
     if (!at_the_prompt()) throw Failure{"the command prompt did not appear"};
-    screen = drawn_screen(terminal);
+    steps.first = drawn_screen(terminal);
 
-    child.send("x");
-    figures.echo = child.read_until_quiet(kQuietMilliseconds, feed);
-    child.send(",b");
-    child.read_until_quiet(kQuietMilliseconds, feed);
-    child.send("\r");
-    figures.redo = child.read_until_quiet(kQuietMilliseconds, feed);
+    figures.echo = step("x");
+    steps.echo = drawn_screen(terminal);
+    step(",b");
+    steps.comma = drawn_screen(terminal);
+    figures.redo = step("\r");
     if (!terminal.row_text(23).starts_with("Redo from start"))
         throw Failure{"\"Redo from start\" did not appear on row 23"};
+    steps.redo = drawn_screen(terminal);
+    steps.redo.scrolled = true;
 
     const std::uint64_t before = cpu_ticks(child.pid());
     std::this_thread::sleep_for(std::chrono::seconds(1));
     const std::uint64_t after = cpu_ticks(child.pid());
     figures.idle_ticks = static_cast<long>(after - before);
 
-    child.send("q\r");
-    child.read_until_quiet(kQuietMilliseconds, feed);
+    figures.help = step("h\r");
+    if (terminal.row_text(7).find("Help on Tonequil") == std::string::npos)
+        throw Failure{"the Help screen did not appear"};
+    steps.help = drawn_screen(terminal);
+    figures.help += step("\r");
+    if (!at_the_prompt()) throw Failure{"the main screen did not come back after Help"};
+    steps.back = drawn_screen(terminal);
+
+    step("q");
+    steps.quit_typed = drawn_screen(terminal);
+    figures.exit = step("\r");
+    steps.end = drawn_screen(terminal);
     child.wait_for_end();
     return figures;
 }
 
-// In the ncurses child: draws `screen` cell for cell, then on each key
-// from the parent the next step: the echo of "x" at the prompt, ",b", and
-// the scroll of rows 1 to 24 with "Redo from start".
-[[noreturn]] void draw_with_ncurses(const DrawnScreen& screen) {
-    setenv("TERM", "xterm-256color", 1);
-    std::setlocale(LC_ALL, "C.UTF-8");
+// The line-drawing character ncurses has for a box glyph, or 0.
+chtype line_drawing(wchar_t glyph) {
+    switch (glyph) {
+        case L'\u2500':
+            return ACS_HLINE;
+        case L'\u2502':
+            return ACS_VLINE;
+        case L'\u250c':
+            return ACS_ULCORNER;
+        case L'\u2510':
+            return ACS_URCORNER;
+        case L'\u2514':
+            return ACS_LLCORNER;
+        case L'\u2518':
+            return ACS_LRCORNER;
+        case L'\u251c':
+            return ACS_LTEE;
+        case L'\u2524':
+            return ACS_RTEE;
+        case L'\u252c':
+            return ACS_TTEE;
+        case L'\u2534':
+            return ACS_BTEE;
+        case L'\u253c':
+            return ACS_PLUS;
+        default:
+            return 0;
+    }
+}
+
+// In the ncurses child: draws each step's screen cell for cell when the
+// parent sends a key, and ends the way a curses program does.
+[[noreturn]] void draw_with_ncurses(const Setting& setting,
+                                    const std::vector<DrawnScreen>& screens) {
+    setenv("TERM", setting.term, 1);
+    std::setlocale(LC_ALL, setting.locale);
     SCREEN* terminal = newterm(nullptr, stdout, stdin);
     if (terminal == nullptr) _exit(2);
     raw();
@@ -262,70 +337,77 @@ Figures measure_tonequil(const std::filesystem::path& directory, DrawnScreen& sc
         const auto key = std::make_pair(foreground, background);
         if (auto found = pairs.find(key); found != pairs.end()) return found->second;
         const auto number = static_cast<short>(pairs.size() + 1);
-        init_pair(number, static_cast<short>(foreground), static_cast<short>(background));
+        init_pair(number, static_cast<short>(foreground % COLORS),
+                  static_cast<short>(background % COLORS));
         pairs.emplace(key, number);
         return number;
     };
     const short blank = pair_for(COLOR_WHITE, COLOR_BLACK);
     bkgdset(COLOR_PAIR(blank));
     erase();
-    for (int row = 0; row < kRows; ++row) {
-        for (int column = 0; column < kColumns; ++column) {
-            // The bottom right corner cannot be written without scrolling;
-            // it is blank on the main screen.
-            if (row == kRows - 1 && column == kColumns - 1) continue;
-            const DrawnCell& d =
-                screen[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
-            const short pair = pair_for(d.foreground < 0 ? COLOR_WHITE : d.foreground,
-                                        d.background < 0 ? COLOR_BLACK : d.background);
-            const wchar_t text[] = {d.glyph, L'\0'};
-            cchar_t c;
-            setcchar(&c, text, A_NORMAL, pair, nullptr);
-            mvadd_wch(row, column, &c);
-        }
-    }
-    move(21, 21);
-    refresh();
-
-    const short typed = pair_for(COLOR_CYAN, COLOR_BLACK);
-    getch();
-    attrset(COLOR_PAIR(typed));
-    addch('x');
-    refresh();
-    getch();
-    addstr(",b");
-    refresh();
-    getch();
     setscrreg(0, kRows - 2);
-    scrollok(stdscr, TRUE);
-    scrl(1);
-    mvaddstr(22, 0, "Redo from start");
-    move(23, 0);
-    refresh();
+    bool first = true;
+    for (const DrawnScreen& screen : screens) {
+        if (!first) getch();
+        first = false;
+        if (screen.scrolled) {
+            scrollok(stdscr, TRUE);
+            scrl(1);
+            scrollok(stdscr, FALSE);
+        }
+        for (int row = 0; row < kRows; ++row) {
+            for (int column = 0; column < kColumns; ++column) {
+                // The bottom right corner cannot be written without
+                // scrolling; it is blank on these screens.
+                if (row == kRows - 1 && column == kColumns - 1) continue;
+                const DrawnCell& d =
+                    screen.cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+                const short pair = pair_for(d.foreground < 0 ? COLOR_WHITE : d.foreground,
+                                            d.background < 0 ? COLOR_BLACK : d.background);
+                if (!setting.utf8 && line_drawing(d.glyph) != 0) {
+                    mvaddch(row, column, line_drawing(d.glyph) | COLOR_PAIR(pair));
+                    continue;
+                }
+                const wchar_t text[] = {d.glyph, L'\0'};
+                cchar_t c;
+                setcchar(&c, text, A_NORMAL, pair, nullptr);
+                mvadd_wch(row, column, &c);
+            }
+        }
+        move(screen.cursor.row - 1, screen.cursor.column - 1);
+        refresh();
+    }
     getch();
     endwin();
     _exit(0);
 }
 
-Figures measure_ncurses(const std::filesystem::path& directory, const DrawnScreen& screen) {
-    PtyChild child(directory, [&] { draw_with_ncurses(screen); });
+Figures measure_ncurses(const std::filesystem::path& directory, const Setting& setting,
+                        const Steps& steps) {
+    const std::vector<DrawnScreen> screens = {steps.first, steps.echo, steps.comma,      steps.redo,
+                                              steps.help,  steps.back, steps.quit_typed, steps.end};
+    PtyChild child(directory, [&] { draw_with_ncurses(setting, screens); });
     Figures figures;
     const auto ignore = [](std::string_view) {};
+    const auto step = [&] {
+        child.send("k");
+        return child.read_until_quiet(kQuietMilliseconds, ignore);
+    };
     figures.first_screen = child.read_until_quiet(kQuietMilliseconds, ignore);
-    child.send("1");
-    figures.echo = child.read_until_quiet(kQuietMilliseconds, ignore);
-    child.send("2");
-    child.read_until_quiet(kQuietMilliseconds, ignore);
-    child.send("3");
-    figures.redo = child.read_until_quiet(kQuietMilliseconds, ignore);
-    child.send("4");
-    child.read_until_quiet(kQuietMilliseconds, ignore);
+    figures.echo = step();
+    step();
+    figures.redo = step();
+    figures.help = step();
+    figures.help += step();
+    step();
+    figures.exit = step();
+    figures.exit += step();
     child.wait_for_end();
     return figures;
 }
 
-void print_row(const char* measure, std::size_t ours, int target, std::size_t theirs) {
-    std::printf("%-34s %9zu %8d %9zu %7.2f\n", measure, ours, target, theirs,
+void print_row(const char* measure, std::size_t ours, std::size_t theirs) {
+    std::printf("  %-38s %9zu %9zu %7.2f\n", measure, ours, theirs,
                 theirs == 0 ? 0.0 : static_cast<double>(ours) / static_cast<double>(theirs));
 }
 
@@ -336,33 +418,42 @@ int main() {
         std::fprintf(stderr, "screen_bytes_bench: %s is not built\n", TONEQUIL_BINARY);
         return 1;
     }
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "tonequil-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        std::perror("screen_bytes_bench: mkdtemp");
-        return 1;
-    }
-    const std::filesystem::path directory = pattern;
+    const Setting settings[] = {
+        {"xterm-256color", "C.UTF-8", true}, {"xterm-256color", "C", false},
+        {"tmux-256color", "C.UTF-8", true},  {"tmux-256color", "C", false},
+        {"screen", "C.UTF-8", true},         {"screen", "C", false},
+        {"linux", "C.UTF-8", true},          {"linux", "C", false},
+    };
     int status = 0;
-    try {
-        DrawnScreen screen;
-        const Figures ours = measure_tonequil(directory, screen);
-        const Figures theirs = measure_ncurses(directory, screen);
-        std::printf("%-34s %9s %8s %9s %7s\n", "measure (bytes written)", "tonequil", "target",
-                    "ncurses", "ratio");
-        print_row("first main screen, up to the prompt", ours.first_screen, 2300,
-                  theirs.first_screen);
-        print_row("echo of one typed character", ours.echo, 8, theirs.echo);
-        print_row("one \"Redo from start\" (scrolls)", ours.redo, 40, theirs.redo);
-        std::printf(
-            "CPU while waiting at the prompt for 1 s: %ld ticks (user + system, %ld per s; "
-            "expected 0)\n",
-            ours.idle_ticks, sysconf(_SC_CLK_TCK));
-    } catch (const Failure& failure) {
-        std::fprintf(stderr, "screen_bytes_bench: %s\n", failure.what.c_str());
-        status = 1;
+    std::printf("  %-38s %9s %9s %7s\n", "measure (bytes written)", "tonequil", "ncurses", "ratio");
+    for (const Setting& setting : settings) {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "tonequil-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            std::perror("screen_bytes_bench: mkdtemp");
+            return 1;
+        }
+        const std::filesystem::path directory = pattern;
+        try {
+            Steps steps;
+            const Figures ours = measure_tonequil(directory, setting, steps);
+            const Figures theirs = measure_ncurses(directory, setting, steps);
+            std::printf("TERM=%s LC_ALL=%s\n", setting.term, setting.locale);
+            print_row("first main screen, up to the prompt", ours.first_screen,
+                      theirs.first_screen);
+            print_row("echo of one typed character", ours.echo, theirs.echo);
+            print_row("one \"Redo from start\" (scrolls 1-24)", ours.redo, theirs.redo);
+            print_row("Help screen and back", ours.help, theirs.help);
+            print_row("exit", ours.exit, theirs.exit);
+            std::printf("  CPU while waiting at the prompt for 1 s: %ld ticks (%ld per s)\n",
+                        ours.idle_ticks, sysconf(_SC_CLK_TCK));
+        } catch (const Failure& failure) {
+            std::fprintf(stderr, "screen_bytes_bench: TERM=%s LC_ALL=%s: %s\n", setting.term,
+                         setting.locale, failure.what.c_str());
+            status = 1;
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(directory, ignored);
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(directory, ignored);
     return status;
 }

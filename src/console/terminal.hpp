@@ -40,7 +40,9 @@ class Terminal {
 
     // Hands the terminal to another program: the screen is shown, the
     // terminal goes back to its normal (cooked) mode and the cursor is shown
-    // in the normal shape at the screen's cursor position.
+    // in the normal shape at the screen's cursor position. Until resume(),
+    // the interrupt keys (SIGINT, SIGQUIT) are the other program's: this
+    // one ignores them.
     virtual void suspend(const Screen& screen) = 0;
 
     // Takes the terminal back after the other program ended and returns the

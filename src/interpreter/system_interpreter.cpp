@@ -6,7 +6,9 @@
 //
 // so that the script sees the arguments as "$1"... and "$@", untouched by
 // the interpreter's parsing. The program waits for it to end; its exit
-// status is not looked at.
+// status is not looked at. The interpreter starts with every signal at its
+// default; what this program does with Ctrl+C meanwhile is the terminal's
+// business, which hands the terminal over around the run.
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -41,29 +43,6 @@ InterpreterPath interpreter_path() {
     return {"/bin/sh", false};
 }
 
-// While the interpreter has the terminal, Ctrl+C and Ctrl+\ are its own
-// business: the program ignores them until it takes the terminal back.
-class IgnoredInterruptKeys {
-  public:
-    IgnoredInterruptKeys() {
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigemptyset(&ignore.sa_mask);
-        sigaction(SIGINT, &ignore, &saved_interrupt_);
-        sigaction(SIGQUIT, &ignore, &saved_quit_);
-    }
-    ~IgnoredInterruptKeys() {
-        sigaction(SIGINT, &saved_interrupt_, nullptr);
-        sigaction(SIGQUIT, &saved_quit_, nullptr);
-    }
-    IgnoredInterruptKeys(const IgnoredInterruptKeys&) = delete;
-    IgnoredInterruptKeys& operator=(const IgnoredInterruptKeys&) = delete;
-
-  private:
-    struct sigaction saved_interrupt_ {};
-    struct sigaction saved_quit_ {};
-};
-
 }  // namespace
 
 InterpreterOutcome SystemInterpreter::run(const CommandLine& line) {
@@ -95,7 +74,6 @@ InterpreterOutcome SystemInterpreter::run(const CommandLine& line) {
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
-    IgnoredInterruptKeys ignored;
     pid_t child = -1;
     const int failure =
         posix_spawn(&child, path.c_str(), nullptr, &attributes, argv.data(), environ);

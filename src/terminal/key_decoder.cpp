@@ -283,6 +283,10 @@ std::vector<console::Key> KeyDecoder::feed(std::uint8_t b) {
                 return keys;
             }
             state_ = State::Ground;
+            if (b >= 0x80 && locale_set_ != nullptr) {
+                keys.push_back(kOther);  // Alt with a character
+                return keys;
+            }
             if (b >= 0x80) {
                 after_escape_ = true;
                 feed_utf8(b, keys);
@@ -340,6 +344,9 @@ std::vector<console::Key> KeyDecoder::feed(std::uint8_t b) {
         keys.push_back(named(console::KeyName::Backspace));
     } else if (b < 0x80) {
         keys.push_back(byte(b));
+    } else if (locale_set_ != nullptr) {
+        const std::optional<std::uint8_t> typed = locale_set_->typed_byte(b);
+        keys.push_back(typed ? byte(*typed) : kOther);
     } else {
         after_escape_ = false;
         feed_utf8(b, keys);
@@ -420,7 +427,9 @@ std::optional<console::Key> KeyDecoder::finish_sequence(std::uint8_t final_byte)
 
 std::optional<console::Key> KeyDecoder::finish_report(std::uint8_t final_byte) {
     const Parameters p = parse_parameters(parameters_, parameter_length_);
-    if (p.marker == '?' && final_byte == 'c' && !has_intermediate_) {
+    if (p.marker == '?' && final_byte == 'u' && !has_intermediate_) {
+        keyboard_protocol_answered_ = true;
+    } else if (p.marker == '?' && final_byte == 'c' && !has_intermediate_) {
         device_attributes_seen_ = true;
         report_outstanding_ = false;
     } else if (p.marker == '?' && final_byte == 'R' && report_outstanding_ && p.count >= 2) {
@@ -484,6 +493,17 @@ std::optional<console::Position> KeyDecoder::take_cursor_report() {
     std::optional<console::Position> report = cursor_report_;
     cursor_report_.reset();
     return report;
+}
+
+void KeyDecoder::expect_device_attributes() {
+    device_attributes_seen_ = false;
+    keyboard_protocol_answered_ = false;
+}
+
+bool KeyDecoder::take_keyboard_protocol_answer() {
+    const bool answered = keyboard_protocol_answered_;
+    keyboard_protocol_answered_ = false;
+    return answered;
 }
 
 bool KeyDecoder::take_device_attributes() {

@@ -1,9 +1,9 @@
 // Turns the bytes a terminal sends for key presses into keys: xterm's CSI
 // and SS3 sequences (with and without modifiers, and the forms tmux, rxvt
 // and the Linux console use), the kitty keyboard protocol's CSI u forms,
-// control bytes, and UTF-8 characters, which become their code page 437
-// bytes. The decoder is a pure parser: it reads no file and no clock. The
-// terminal calls flush() after a short quiet time, which turns a lone ESC
+// control bytes, and characters typed in UTF-8 or in the locale's
+// single-byte set, which become their code page 437 bytes. The decoder is a pure parser: it reads
+// no file and no clock. The terminal calls flush() after a short quiet time, which turns a lone ESC
 // into the Esc key.
 //
 // The terminal's answers to the program's own queries arrive on the same
@@ -19,6 +19,7 @@
 
 #include "console/key.hpp"
 #include "console/screen.hpp"
+#include "terminal/glyph_set.hpp"
 
 namespace terminal {
 
@@ -51,6 +52,15 @@ class KeyDecoder {
     std::optional<console::Position> take_cursor_report();
     // True once after a device attributes answer (CSI ? ... c) arrived.
     bool take_device_attributes();
+    // A query ending with the device attributes has been sent, without a
+    // cursor position query.
+    void expect_device_attributes();
+    // True once after the kitty keyboard protocol's answer (CSI ? flags u).
+    bool take_keyboard_protocol_answer();
+
+    // Typed bytes from 0x80 up are characters of the locale's single-byte
+    // set, taken as their code page 437 byte, instead of UTF-8.
+    void read_typed_bytes_in(const GlyphSet* locale_set) { locale_set_ = locale_set; }
 
   private:
     enum class State { Ground, Escape, Csi, Ss3, LinuxFunction, Utf8 };
@@ -78,6 +88,8 @@ class KeyDecoder {
     bool report_outstanding_ = false;
     std::optional<console::Position> cursor_report_;
     bool device_attributes_seen_ = false;
+    bool keyboard_protocol_answered_ = false;
+    const GlyphSet* locale_set_ = nullptr;
 };
 
 }  // namespace terminal

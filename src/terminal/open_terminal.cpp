@@ -1,11 +1,37 @@
 #include "terminal/open_terminal.hpp"
 
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 #include "terminal/tty_terminal.hpp"
 
 namespace terminal {
 
 std::unique_ptr<console::Terminal> open_terminal() {
-    return std::make_unique<TtyTerminal>();
+    // The locale's character set says how glyphs go out and keys come in.
+    std::setlocale(LC_CTYPE, "");
+    auto capabilities = std::make_shared<Capabilities>();
+    if (isatty(STDOUT_FILENO) == 1) {
+        std::string why_not;
+        const std::optional<TerminalDescription> described =
+            read_description(std::getenv("TERM"), why_not);
+        if (described) {
+            capabilities->terminal = *described;
+        } else if (isatty(STDIN_FILENO) == 1) {
+            // Nothing is touched yet: no terminal mode, no file.
+            std::fprintf(stderr, "%s\n", why_not.c_str());
+            std::exit(1);
+        }
+        // Keys from elsewhere and a terminal of unknown kind on the output:
+        // drawn as for an xterm.
+        capabilities->glyphs = GlyphSet::for_codeset(locale_codeset(), capabilities->terminal);
+    }
+    return std::make_unique<TtyTerminal>(std::move(capabilities));
 }
 
 }  // namespace terminal

@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "values/code_page.hpp"
+#include <utility>
 
 namespace terminal {
 namespace {
@@ -65,6 +65,9 @@ constexpr int kShortestErasedRun = 6;
 
 }  // namespace
 
+ScreenUpdater::ScreenUpdater(std::shared_ptr<const Capabilities> capabilities)
+    : capabilities_(std::move(capabilities)) {}
+
 int ScreenUpdater::visible_rows() const {
     return std::clamp(size_.rows, 1, console::kRows);
 }
@@ -72,6 +75,7 @@ int ScreenUpdater::visible_columns() const {
     return std::clamp(size_.columns, 1, console::kColumns);
 }
 int ScreenUpdater::region_bottom() const {
+    if (!terminal().scroll_region) return 0;
     const int bottom = std::min(size_.rows, console::kLastScrollingRow);
     return bottom >= 2 ? bottom : 0;
 }
@@ -81,8 +85,33 @@ void ScreenUpdater::forget() {
     modes_set_ = false;
     colours_.reset();
     cursor_.reset();
+    line_drawing_on_ = false;
+}
+
+void ScreenUpdater::forget_cursor() {
     cursor_visible_.reset();
     cursor_shape_.reset();
+}
+
+void ScreenUpdater::give_back(std::string& out) {
+    if (line_drawing_on_) out += terminal().end_line_drawing;
+    line_drawing_on_ = false;
+    if (modes_set_) {
+        // CSI r homes the cursor: it is saved and restored around it.
+        if (region_bottom() != 0)
+            out +=
+                "\x1b"
+                "7\x1b[r\x1b"
+                "8";
+        if (terminal().autowrap_switch) out += "\x1b[?7h";
+        modes_set_ = false;
+    }
+    if (cursor_shape_) out += terminal().cursor_shape_reset;
+    cursor_shape_.reset();
+    if (terminal().cursor_hiding && cursor_visible_ != true) out += "\x1b[?25h";
+    cursor_visible_ = true;
+    if (colours_) out += "\x1b[m";
+    colours_.reset();
 }
 
 void ScreenUpdater::forget_modes() {
@@ -92,6 +121,7 @@ void ScreenUpdater::forget_modes() {
 void ScreenUpdater::assume_shown(const console::Screen& screen,
                                  std::optional<console::Position> cursor, TerminalSize size) {
     forget();
+    forget_cursor();
     size_ = size;
     shown_ = screen;
     screen_known_ = true;
@@ -108,12 +138,16 @@ void ScreenUpdater::update(const console::Screen& next, console::CursorShape cur
     }
     // A hidden cursor is hidden before drawing, so that it does not run
     // along with the drawing.
-    if (cursor == console::CursorShape::Hidden && cursor_visible_ != false) {
+    if (cursor == console::CursorShape::Hidden && cursor_visible_ != false &&
+        terminal().cursor_hiding) {
         out += "\x1b[?25l";
         cursor_visible_ = false;
     }
     if (!modes_set_) {
-        out += "\x1b[?7l";
+        if (terminal().autowrap_switch) out += "\x1b[?7l";
+        // The line-drawing set where the terminal needs it enabled (again
+        // after another program had the terminal).
+        if (!capabilities_->glyphs.is_utf8()) out += terminal().enable_line_drawing;
         if (const int bottom = region_bottom()) {
             // Setting the scroll region also moves the cursor home.
             out += "\x1b[1;";
@@ -260,8 +294,7 @@ void ScreenUpdater::draw_colour(const console::Screen& next, console::Attribute 
         drawn[best] = true;
         const Run& run = runs[best];
         move_to(console::Position{run.row, run.first}, out);
-        for (int column = run.first; column <= run.last; ++column)
-            write_cell(run.row, column, next.cell(run.row, column), out);
+        write_cells(next, run.row, run.first, run.last, out);
     }
 }
 
@@ -304,7 +337,8 @@ void ScreenUpdater::draw_pass(const console::Screen& next, CellsToDraw which, st
                 }
                 const bool to_edge = run_end == columns && size_.columns <= console::kColumns;
                 const int length = (to_edge ? run_end : last_changed) - column + 1;
-                if (length >= kShortestErasedRun || (to_edge && length > 3)) {
+                const bool erasable = to_edge || terminal().erases_characters;
+                if (erasable && (length >= kShortestErasedRun || (to_edge && length > 3))) {
                     set_background(background, out);
                     out += to_edge ? std::string("\x1b[K") : csi_count(length, 'X');
                     for (int c = column; c < column + length; ++c)
@@ -312,25 +346,154 @@ void ScreenUpdater::draw_pass(const console::Screen& next, CellsToDraw which, st
                     column += length;
                     continue;
                 }
+                // Without erasing a stretch, the row is erased from the
+                // blanks to its end, or from its start to them, and what
+                // stood on the other side drawn again, when that is
+                // shorter than writing the blanks.
+                if (!erasable && which.kind == CellsToDraw::Kind::All &&
+                    size_.columns <= console::kColumns) {
+                    const std::size_t spaces = static_cast<std::size_t>(length);
+                    const std::size_t to_end =
+                        redraw_costs(next, row, run_end + 1, columns, background) + 3;
+                    const std::size_t from_start =
+                        terminal().erases_to_row_start
+                            ? redraw_costs(next, row, 1, column - 1, background) + 4 +
+                                  movement(console::Position{row, run_end}).size() +
+                                  movement(console::Position{row, 1}).size()
+                            : std::string::npos;
+                    if (to_end < spaces && to_end <= from_start) {
+                        set_background(background, out);
+                        out += "\x1b[K";
+                        for (int c = column; c <= columns; ++c)
+                            shown_.cell(row, c) = console::Cell{' ', *colours_};
+                        column = run_end + 1;
+                        continue;
+                    }
+                    if (from_start < spaces) {
+                        move_to(console::Position{row, run_end}, out);
+                        set_background(background, out);
+                        out += "\x1b[1K";
+                        for (int c = 1; c <= run_end; ++c)
+                            shown_.cell(row, c) = console::Cell{' ', *colours_};
+                        // What stood left of the blanks is drawn again.
+                        column = 1;
+                        continue;
+                    }
+                }
             }
-            write_cell(row, column, cell, out);
-            ++column;
+            // A run of the same cell is written at once; with a repeat it
+            // may take in cells already shown.
+            int same_end = column;
+            while (same_end < columns && next.cell(row, same_end + 1) == cell &&
+                   (terminal().repeats ||
+                    !looks_same(shown_.cell(row, same_end + 1), next.cell(row, same_end + 1))))
+                ++same_end;
+            write_cells(next, row, column, same_end, out);
+            column = same_end + 1;
         }
     }
 }
 
+// Roughly what drawing again costs the cells `first` to `last` of a row
+// that an erase in `background` would blank although they are shown
+// right: their glyphs, the blanks between them, a move for each group and
+// a colour change wherever the colour changes.
+std::size_t ScreenUpdater::redraw_costs(const console::Screen& next, int row, int first, int last,
+                                        int background) const {
+    constexpr std::size_t kMove = 4;
+    constexpr std::size_t kColourChange = 5;
+    constexpr int kLongestGapWritten = 4;
+    std::size_t cost = 0;
+    int gap = -1;  // blanks since the last cell redrawn; -1 before the first
+    std::optional<console::Attribute> colour;
+    for (int column = std::max(first, 1); column <= std::min(last, visible_columns()); ++column) {
+        const console::Cell& cell = next.cell(row, column);
+        if (is_blank(cell.byte) && console::background_of(cell.attribute) == background) {
+            if (gap >= 0) ++gap;
+            continue;
+        }
+        cost += is_blank(cell.byte) ? 1 : glyph_of(cell.byte).text.size();
+        if (gap < 0 || gap > kLongestGapWritten) {
+            cost += kMove;
+        } else {
+            cost += static_cast<std::size_t>(gap);
+        }
+        if (!is_blank(cell.byte) && colour != cell.attribute) {
+            cost += kColourChange;
+            colour = cell.attribute;
+        }
+        gap = 0;
+    }
+    return cost;
+}
+
+void ScreenUpdater::write_cells(const console::Screen& next, int row, int first, int last,
+                                std::string& out) {
+    int column = first;
+    while (column <= last) {
+        const console::Cell& cell = next.cell(row, column);
+        int same_end = column;
+        while (same_end < last && next.cell(row, same_end + 1) == cell) ++same_end;
+        write_cell(row, column, cell, out);
+        const int repeats = same_end - column;
+        const std::size_t glyph_bytes = is_blank(cell.byte) ? 1 : glyph_of(cell.byte).text.size();
+        const std::string repeat = "\x1b[" + std::to_string(repeats) + "b";
+        // Without autowrap switched off, a repeat into the last column
+        // would leave a wrap pending after it.
+        const bool repeat_fits = terminal().autowrap_switch || same_end < size_.columns;
+        if (repeats > 0 && terminal().repeats && repeat_fits &&
+            repeat.size() < static_cast<std::size_t>(repeats) * glyph_bytes) {
+            out += repeat;
+            for (int c = column + 1; c <= same_end; ++c)
+                shown_.cell(row, c) = shown_.cell(row, column);
+            if (cursor_) cursor_ = console::Position{row, std::min(same_end + 1, size_.columns)};
+            column = same_end + 1;
+            continue;
+        }
+        for (int c = column + 1; c <= same_end; ++c) write_cell(row, c, next.cell(row, c), out);
+        column = same_end + 1;
+    }
+}
+
+// Inside the line-drawing set, DEC's letters and signs below 0x5F look as
+// they do outside it.
+bool ScreenUpdater::writes_as_is(const GlyphSet::Glyph& glyph) const {
+    if (glyph.line_drawing) return line_drawing_on_;
+    if (!line_drawing_on_) return true;
+    return capabilities_->glyphs.line_drawing_keeps_ascii() && glyph.text.size() == 1 &&
+           static_cast<unsigned char>(glyph.text[0]) < 0x5F;
+}
+
+void ScreenUpdater::switch_line_drawing(const GlyphSet::Glyph& glyph, std::string& out) {
+    if (writes_as_is(glyph)) return;
+    out += glyph.line_drawing ? terminal().start_line_drawing : terminal().end_line_drawing;
+    line_drawing_on_ = glyph.line_drawing;
+}
+
 void ScreenUpdater::write_cell(int row, int column, const console::Cell& cell, std::string& out) {
+    const bool last_column = column >= size_.columns;
+    // A terminal that cannot switch autowrap off and wraps at once would
+    // scroll on the bottom right cell: it stays as it is.
+    if (last_column && row >= size_.rows && !terminal().autowrap_switch && !terminal().wrap_waits)
+        return;
     if (is_blank(cell.byte)) {
         set_background(console::background_of(cell.attribute), out);
         out += ' ';
         shown_.cell(row, column) = console::Cell{' ', *colours_};
     } else {
         set_colours(cell.attribute, out);
-        out += values::glyph_utf8(cell.byte);
+        const GlyphSet::Glyph& glyph = glyph_of(cell.byte);
+        switch_line_drawing(glyph, out);
+        out += glyph.text;
         shown_.cell(row, column) = cell;
     }
+    if (!last_column) {
+        cursor_ = console::Position{row, column + 1};
+    } else if (!terminal().autowrap_switch) {
+        // Wrapped, or about to: only an absolute move is sure now.
+        cursor_.reset();
+    }
     // With autowrap off the cursor stays on the terminal's last column.
-    if (column < size_.columns) cursor_ = console::Position{row, column + 1};
 }
 
 void ScreenUpdater::place_cursor(const console::Screen& next, console::CursorShape cursor,
@@ -339,13 +502,13 @@ void ScreenUpdater::place_cursor(const console::Screen& next, console::CursorSha
                                    std::clamp(next.cursor.column, 1, visible_columns())};
     if (cursor_ != target) move_to(target, out);
     if (cursor == console::CursorShape::Hidden) return;
-    if (cursor_shape_ != cursor) {
+    if (cursor_shape_ != cursor && terminal().cursor_shapes) {
         // Blinking underline and blinking block: the nearest this terminal
         // family has to the PC's underline and half-cell cursors.
         out += cursor == console::CursorShape::Underline ? "\x1b[3 q" : "\x1b[1 q";
         cursor_shape_ = cursor;
     }
-    if (cursor_visible_ != true) {
+    if (cursor_visible_ != true && terminal().cursor_hiding) {
         out += "\x1b[?25h";
         cursor_visible_ = true;
     }
@@ -385,9 +548,12 @@ std::string ScreenUpdater::vertical_move(int from, int to) const {
     if (to == from) return "";
     if (to < from) return csi_count(from - to, 'A');
     const std::string by_sequence = csi_count(to - from, 'B');
+    // Without a scroll region a line feed on the last row scrolls the
+    // whole screen; above it, it only moves down.
+    const int feeds_to = region_bottom() != 0 ? region_bottom() : size_.rows;
     // A line feed scrolls on the region's bottom margin; above it, it only
     // moves down (the output is not post-processed, so the column stays).
-    if (to <= region_bottom() && to - from < static_cast<int>(by_sequence.size()))
+    if (to <= feeds_to && to - from < static_cast<int>(by_sequence.size()))
         return std::string(static_cast<std::size_t>(to - from), '\n');
     return by_sequence;
 }
@@ -413,7 +579,9 @@ std::string ScreenUpdater::horizontal_move(int row, int from, int to) const {
             rewritten += ' ';
         } else {
             if (cell.attribute != *colours_) return by_sequence;
-            rewritten += values::glyph_utf8(cell.byte);
+            const GlyphSet::Glyph& glyph = glyph_of(cell.byte);
+            if (!writes_as_is(glyph)) return by_sequence;
+            rewritten += glyph.text;
         }
         if (rewritten.size() >= by_sequence.size()) return by_sequence;
     }
@@ -430,7 +598,6 @@ void ScreenUpdater::set_colours(console::Attribute attribute, std::string& out) 
         parameters += std::to_string(code);
     };
     if (!colours_) {
-        add(0);
         add(foreground_code(attribute));
         add(background_code(console::background_of(attribute)));
         if (console::blinks(attribute)) add(5);

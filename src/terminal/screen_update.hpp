@@ -7,18 +7,23 @@
 // shorter, and the terminal's own scrolling for rows 1 to 24. Nothing here
 // does I/O, so tests can feed the bytes to a terminal emulator.
 //
-// While it runs, the terminal is kept with autowrap off (so column 80 can
-// be written without wrapping) and with rows 1 to 24 as the scroll region
-// (row 25 never scrolls). Cells outside a terminal smaller than 80 x 25
-// are never written.
+// It sends only what the terminal's description offers. While it runs, the
+// terminal is kept with autowrap off (so column 80 can be written without
+// wrapping) and with rows 1 to 24 as the scroll region (row 25 never
+// scrolls), where it has them. Cells outside a terminal smaller than
+// 80 x 25 are never written. Glyphs go out as the locale's character set
+// has them, the box glyphs through the line-drawing set outside UTF-8.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "console/screen.hpp"
 #include "console/terminal.hpp"
+#include "terminal/glyph_set.hpp"
+#include "terminal/terminal_description.hpp"
 
 namespace terminal {
 
@@ -29,18 +34,36 @@ struct TerminalSize {
     friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
 };
 
+// What the updater may send: the terminal's description and how the
+// locale's character set shows each byte.
+struct Capabilities {
+    TerminalDescription terminal = TerminalDescription::xterm();
+    GlyphSet glyphs = GlyphSet::utf8();
+};
+
 class ScreenUpdater {
   public:
+    explicit ScreenUpdater(
+        std::shared_ptr<const Capabilities> capabilities = std::make_shared<const Capabilities>());
+
     // Appends the bytes that make the terminal show `next`, with the
     // cursor in the given shape at next.cursor (column 81 is shown on
     // column 80). A size other than the last one repaints everything.
     void update(const console::Screen& next, console::CursorShape cursor, TerminalSize size,
                 std::string& out);
 
-    // Nothing about the terminal is known any more (at the start, after a
+    // Nothing about the terminal's screen is known any more (after a
     // resize or a stop): the next update sets the modes, clears and
-    // repaints.
+    // repaints. The cursor's visibility and shape stay known.
     void forget();
+    // The cursor's visibility and shape are not known either (a stop gave
+    // the terminal back meanwhile).
+    void forget_cursor();
+
+    // Appends what gives the terminal its own settings back at the end:
+    // only what the program changed (the line-drawing set, the scroll
+    // region, autowrap, the cursor's shape and visibility, the colours).
+    void give_back(std::string& out);
 
     // The scroll region and autowrap were given back to the terminal's
     // defaults (the hand-off): the next update sets them again. They move
@@ -72,6 +95,8 @@ class ScreenUpdater {
     };
     void draw_pass(const console::Screen& next, CellsToDraw which, std::string& out);
     void draw_colour(const console::Screen& next, console::Attribute colour, std::string& out);
+    std::size_t redraw_costs(const console::Screen& next, int row, int first, int last,
+                             int background) const;
     void place_cursor(const console::Screen& next, console::CursorShape cursor, std::string& out);
 
     void move_to(console::Position to, std::string& out);
@@ -81,6 +106,19 @@ class ScreenUpdater {
     void set_colours(console::Attribute attribute, std::string& out);
     void set_background(int background, std::string& out);
     void write_cell(int row, int column, const console::Cell& cell, std::string& out);
+    // Writes cells `first` to `last` of a row as they are in `next`, a run
+    // of one glyph as the glyph and a repeat where that is shorter.
+    void write_cells(const console::Screen& next, int row, int first, int last, std::string& out);
+    // The line-drawing set switched on or off for a glyph, as it needs.
+    void switch_line_drawing(const GlyphSet::Glyph& glyph, std::string& out);
+    bool writes_as_is(const GlyphSet::Glyph& glyph) const;
+    const GlyphSet::Glyph& glyph_of(std::uint8_t byte) const {
+        return capabilities_->glyphs.glyph(byte);
+    }
+    const TerminalDescription& terminal() const { return capabilities_->terminal; }
+
+    std::shared_ptr<const Capabilities> capabilities_;
+    bool line_drawing_on_ = false;
 
     console::Screen shown_;
     bool screen_known_ = false;
@@ -88,7 +126,8 @@ class ScreenUpdater {
     TerminalSize size_;
     std::optional<console::Attribute> colours_;  // the terminal's current SGR colours
     std::optional<console::Position> cursor_;    // where the terminal's cursor is
-    std::optional<bool> cursor_visible_;
+    // The terminal shows its cursor when the program starts.
+    std::optional<bool> cursor_visible_ = true;
     std::optional<console::CursorShape> cursor_shape_;  // as last set: Underline or Block
 };
 

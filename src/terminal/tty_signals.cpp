@@ -4,33 +4,20 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <iterator>
 
 namespace terminal::tty_signals {
 namespace {
 
-// A byte string kept where a signal handler can reach it.
-struct FixedBytes {
-    char bytes[64] = {};
-    std::size_t length = 0;
-
-    void set(std::string_view s) {
-        length = std::min(s.size(), sizeof bytes);
-        std::memcpy(bytes, s.data(), length);
-    }
-};
-
-Settings g_settings;  // the string_views in it are not used by handlers
-FixedBytes g_enter;
-FixedBytes g_leave;
-FixedBytes g_hand_over;
-
-volatile sig_atomic_t g_raw = 0;       // raw mode is on now
+Settings g_settings;
+volatile sig_atomic_t g_raw = 0;  // raw mode is on now
+// The terminal's modes may differ from the saved ones: set before the
+// first change towards raw mode and cleared only once the saved modes are
+// back, so that an ending signal anywhere in a switch still restores them.
+volatile sig_atomic_t g_modes_changed = 0;
 volatile sig_atomic_t g_want_raw = 0;  // raw mode belongs on (not handed over or ended)
 volatile sig_atomic_t g_entering = 0;  // raw mode is being entered (maybe stopped in it)
 volatile sig_atomic_t g_break = 0;
@@ -51,11 +38,11 @@ std::terminate_handler g_previous_terminate = nullptr;
 // on a stack of its own.
 alignas(16) char g_alternate_stack[64 * 1024];
 
-void write_bytes(const FixedBytes& b) {
-    if (g_settings.write_fd < 0 || b.length == 0) return;
+void write_bytes(const ModeString& b) {
+    if (g_settings.write_fd < 0 || b.empty()) return;
     // Nothing can be done about a failing write while the terminal is
     // being given back; the restore of the modes below still runs.
-    (void)!write(g_settings.write_fd, b.bytes, b.length);
+    (void)!write(g_settings.write_fd, b.view().data(), b.view().size());
 }
 
 void wake(char why) {
@@ -98,21 +85,25 @@ void set_raw_modes(int fd, const termios& modes) {
 }
 
 void enter_raw_now() {
+    g_modes_changed = 1;
     g_entering = 1;
     set_raw_modes(g_settings.input_fd, g_settings.input_raw);
     set_raw_modes(g_settings.output_fd, g_settings.output_raw);
     g_raw = 1;
-    write_bytes(g_enter);
+    write_bytes(g_settings.enter);
     g_entering = 0;
 }
 
 // The leave string and the saved modes, keeping raw mode wanted (a stop
 // takes it back when the program continues).
 void leave_now() {
-    if (!g_raw) return;
+    if (!g_modes_changed) return;
     g_raw = 0;
-    write_bytes(g_leave);
+    write_bytes(g_settings.leave);
     restore_saved_modes();
+    // A stop in the middle of entering raw mode: the entering goes on
+    // when the program continues, so the modes change again.
+    if (!g_entering) g_modes_changed = 0;
 }
 
 int any_tty_fd() {
@@ -189,13 +180,25 @@ void leave_at_exit() {
     std::abort();
 }
 
+// While another program has the terminal, Ctrl+C and Ctrl+\\ are its own
+// business: the program ignores SIGINT and SIGQUIT until it takes the
+// terminal back.
+void ignore_interrupt_keys() {
+    if (!g_armed) return;
+    install(SIGINT, SIG_IGN, 0, nullptr);
+    install(SIGQUIT, SIG_IGN, 0, nullptr);
+}
+
+void heed_interrupt_keys() {
+    if (!g_armed) return;
+    install(SIGINT, on_break, SA_RESTART, nullptr);
+    install(SIGQUIT, on_ending_signal, SA_ONSTACK, nullptr);
+}
+
 }  // namespace
 
 void arm(const Settings& settings) {
     g_settings = settings;
-    g_enter.set(settings.enter);
-    g_leave.set(settings.leave);
-    g_hand_over.set(settings.hand_over);
     g_break = 0;
     g_redraw = 0;
     if (g_wake[0] < 0 && pipe2(g_wake, O_NONBLOCK | O_CLOEXEC) != 0) g_wake[0] = g_wake[1] = -1;
@@ -240,19 +243,37 @@ void disarm() {
 void enter_raw() {
     g_want_raw = 1;
     enter_raw_now();
+    heed_interrupt_keys();
 }
 
-void leave() {
+void leave(Strings strings) {
     g_want_raw = 0;
+    if (strings == Strings::Skip)
+        replace_strings(g_settings.enter, ModeString{}, g_settings.hand_over);
     leave_now();
 }
 
+void replace_strings(const ModeString& enter, const ModeString& leave,
+                     const ModeString& hand_over) {
+    // No handler may see a string half copied.
+    sigset_t all, old;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &old);
+    const ModeString copies[] = {enter, leave, hand_over};
+    g_settings.enter = copies[0];
+    g_settings.leave = copies[1];
+    g_settings.hand_over = copies[2];
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
 void hand_over() {
+    ignore_interrupt_keys();
     g_want_raw = 0;
-    if (!g_raw) return;
+    if (!g_modes_changed) return;
     g_raw = 0;
-    write_bytes(g_hand_over);
+    write_bytes(g_settings.hand_over);
     restore_saved_modes();
+    g_modes_changed = 0;
 }
 
 int wake_fd() {

@@ -11,9 +11,15 @@
 
 #include <termios.h>
 
-#include <string_view>
+#include <cstddef>
+
+#include "terminal/bounded_bytes.hpp"
 
 namespace terminal::tty_signals {
+
+// The most bytes each string below may hold; a longer one does not compile.
+inline constexpr std::size_t kModeStringCapacity = 192;
+using ModeString = BoundedBytes<kModeStringCapacity>;
 
 struct Settings {
     // A terminal whose termios the program changes: its saved state and
@@ -30,9 +36,9 @@ struct Settings {
     // mode is entered, and before the saved modes come back at the end or
     // for the hand-off to another program.
     int write_fd = -1;
-    std::string_view enter;
-    std::string_view leave;
-    std::string_view hand_over;
+    ModeString enter;
+    ModeString leave;
+    ModeString hand_over;
 };
 
 // Saves the settings, installs the handlers (and an alternate signal
@@ -44,11 +50,16 @@ void arm(const Settings& settings);
 // nothing once the terminal is restored.
 void disarm();
 
+// New strings for the same terminal (once it is known to take more).
+void replace_strings(const ModeString& enter, const ModeString& leave, const ModeString& hand_over);
+
 // Raw mode on, then the enter string.
 void enter_raw();
-// The leave string, then the saved modes, for good: a continue after a
-// stop no longer takes raw mode back. Idempotent.
-void leave();
+// The leave string (unless skipped: the caller gave back what it changed
+// itself), then the saved modes, for good: a continue after a stop no
+// longer takes raw mode back. Idempotent.
+enum class Strings { Write, Skip };
+void leave(Strings strings = Strings::Write);
 // The hand-over string, then the saved modes, until enter_raw() again: a
 // stop and continue meanwhile does not take raw mode back.
 void hand_over();

@@ -1,36 +1,43 @@
-// The tty backend. Every escape sequence the program sends to a terminal:
+// The tty backend. Every escape sequence the program sends to a terminal
+// (those marked * only where the terminal's terminfo description lists
+// them, or as it spells them):
 //
 // From this file:
-//   CSI > 1 u        push kitty keyboard flag 1 (disambiguate): Esc,
-//                    Ctrl+letter, Ctrl+Backspace, Ctrl+Pause and
-//                    Ctrl+Print Screen come as CSI ... u; Enter, Tab and
-//                    Backspace stay plain bytes. Other terminals ignore it.
+//   CSI ? u CSI c    ask whether the terminal has the kitty keyboard
+//                    protocol (answer CSI ? flags u before the device
+//                    attributes)
+//   CSI > 1 u        push kitty keyboard flag 1 (disambiguate), only where
+//                    the terminal answered the query: Esc, Ctrl+letter,
+//                    Ctrl+Backspace, Ctrl+Pause and Ctrl+Print Screen come
+//                    as CSI ... u; Enter, Tab and Backspace stay plain bytes
 //   CSI < u          pop the kitty flags again
 //   CSI 6 n          ask for the cursor position (answer CSI row ; column R)
 //   CSI c            ask for the device attributes; every terminal answers
 //                    (CSI ? ... c), which ends the wait for the position
+//   CSI H CSI 2 J    clear for the notice of a terminal too small
+//   BEL              the beep
+//   and on the signal path, everything the updater gives back (below)
+// From the screen updater (screen_update.cpp):
+//   CSI ? 7 l / h *  autowrap off, so that column 80 can be written, and on
+//   CSI 1 ; 24 r *   rows 1 to 24 as the scroll region (the terminal's last
+//                    row when it has fewer)
 //   ESC 7 CSI r ESC 8  reset the scroll region; CSI r homes the cursor, so it
 //                    is saved and restored around it
-//   CSI 0 SP q       the user's own cursor shape
-//   CSI ? 25 h       cursor shown
-//   CSI ? 7 h        autowrap on
-//   CSI 0 m          colours back to the terminal's defaults (at the end)
-//   BEL              the beep
-// From the screen updater (screen_update.cpp):
-//   CSI ? 7 l        autowrap off, so that column 80 can be written
-//   CSI 1 ; 24 r     rows 1 to 24 as the scroll region (the terminal's last
-//                    row when it has fewer)
-//   CSI 0 ; fg ; bg m, and then only the parts that change: fg 30-37 and
-//                    90-97, bg 40-47, blink 5 / 25
+//   CSI fg ; bg m, and then only the parts that change: fg 30-37 and
+//                    90-97, bg 40-47, blink 5 / 25; CSI m at the end
 //   CSI 2 J          clear, in the current background, before a repaint
-//   CSI K, CSI n X   erase to the end of the row, erase n cells
+//   CSI K, CSI 1 K *, CSI n X *   erase to the end or from the start of the
+//                    row, erase n cells
+//   CSI n b *        repeat the last glyph n times
 //   CSI row ; col H, CSI n A/B/C/D, CR, BS, LF (only where it cannot
 //                    scroll)   cursor moves
 //   LF on row 24     scrolls rows 1 to 24 within the region
-//   CSI ? 25 l / h   cursor hidden / shown
-//   CSI 3 SP q, CSI 1 SP q   blinking underline (overwrite), blinking block
-//                    (insert)
-//   UTF-8            the code page 437 glyphs
+//   CSI ? 25 l / h * cursor hidden / shown
+//   CSI 3 SP q, CSI 1 SP q *   blinking underline (overwrite), blinking block
+//                    (insert); the description's Se * gives the user's own
+//   UTF-8            the code page 437 glyphs in a UTF-8 locale
+//   enacs, smacs, rmacs *  the line-drawing set for the box glyphs in any
+//                    other locale, the rest in its own character set
 // Never the alternate screen: what the program showed stays after it ends.
 #include "terminal/tty_terminal.hpp"
 
@@ -43,7 +50,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <utility>
 
+#include "terminal/too_small_notice.hpp"
 #include "terminal/tty_signals.hpp"
 
 namespace terminal {
@@ -61,13 +70,12 @@ constexpr int kUnfinishedSequenceMilliseconds = 100;
 // hand-off.
 constexpr auto kCursorReportWait = std::chrono::milliseconds(500);
 
+constexpr std::string_view kCursorQuery = "\x1b[6n\x1b[c";
+// The kitty keyboard protocol's query; a terminal that has the protocol
+// answers it (CSI ? flags u) before the device attributes.
+constexpr std::string_view kKeyboardProtocolQuery = "\x1b[?u\x1b[c";
 constexpr std::string_view kPushKeyboardFlags = "\x1b[>1u";
 constexpr std::string_view kPopKeyboardFlags = "\x1b[<u";
-constexpr std::string_view kResetScrollRegion =
-    "\x1b"
-    "7\x1b[r\x1b"
-    "8";
-constexpr std::string_view kCursorQuery = "\x1b[6n\x1b[c";
 
 // The raw mode the program reads keys in (termios flags set for the
 // input) and the unprocessed output it draws with.
@@ -120,33 +128,53 @@ bool is_interrupt_key(const console::Key& key) {
            key.name == console::KeyName::PrintEcho;
 }
 
-// The byte strings of the terminal's modes, built once; the signal code
-// keeps copies of them.
+// The byte strings of the terminal's modes for the signal code, which
+// writes them where the program cannot know what it changed: each gives
+// back everything the program may have changed. The normal end gives back
+// only what it did change (ScreenUpdater::give_back).
 struct ModeStrings {
-    std::string enter;
-    std::string leave;
-    std::string hand_over;
+    tty_signals::ModeString enter;
+    tty_signals::ModeString leave;
+    tty_signals::ModeString hand_over;
 };
 
-ModeStrings mode_strings(bool draws, bool keyboard_flags) {
-    ModeStrings s;
-    if (keyboard_flags) {
-        s.enter = kPushKeyboardFlags;
-        s.leave = kPopKeyboardFlags;
-        s.hand_over = kPopKeyboardFlags;
-    }
-    if (draws) {
-        s.leave += std::string(kResetScrollRegion) + "\x1b[0 q\x1b[?25h\x1b[?7h\x1b[0m";
+// A string from the terminal's description, or nothing where it has none
+// or one too long to keep for the signal handlers.
+using DescribedString = BoundedBytes<32>;
+DescribedString described(const std::string& text) {
+    return DescribedString::fitting(text).value_or(DescribedString{});
+}
+
+template <std::size_t N>
+BoundedBytes<N> only_if(bool wanted, BoundedBytes<N> text) {
+    return wanted ? text : BoundedBytes<N>{};
+}
+
+ModeStrings mode_strings(const TerminalDescription& d, bool draws, bool keyboard_flags) {
+    const auto pop = only_if(keyboard_flags, bytes("\x1b[<u"));
+    if (!draws) return ModeStrings{only_if(keyboard_flags, bytes("\x1b[>1u")), pop, pop};
+    const auto end_line_drawing = described(d.end_line_drawing);
+    const auto reset_scroll_region = only_if(d.scroll_region, bytes("\x1b"
+                                                                    "7\x1b[r\x1b"
+                                                                    "8"));
+    const auto autowrap_on = only_if(d.autowrap_switch, bytes("\x1b[?7h"));
+    const auto cursor_shape_reset = only_if(d.cursor_shapes, described(d.cursor_shape_reset));
+    const auto cursor_shown = only_if(d.cursor_hiding, bytes("\x1b[?25h"));
+    return ModeStrings{
+        only_if(keyboard_flags, bytes("\x1b[>1u")),
+        pop + end_line_drawing + reset_scroll_region + cursor_shape_reset + cursor_shown +
+            autowrap_on + bytes("\x1b[m"),
         // Handing over keeps the cursor as drawn (shown, in the normal
         // shape) and the colours as they are.
-        s.hand_over += std::string(kResetScrollRegion) + "\x1b[?7h";
-    }
-    return s;
+        pop + end_line_drawing + reset_scroll_region + autowrap_on,
+    };
 }
 
 }  // namespace
 
-TtyTerminal::TtyTerminal() {
+TtyTerminal::TtyTerminal(std::shared_ptr<const Capabilities> capabilities)
+    : capabilities_(std::move(capabilities)), updater_(capabilities_) {
+    if (!capabilities_->glyphs.is_utf8()) decoder_.read_typed_bytes_in(&capabilities_->glyphs);
     input_is_tty_ = isatty(kInput) == 1;
     output_is_tty_ = isatty(kOutput) == 1;
     const bool one_terminal = input_is_tty_ && output_is_tty_ && same_device(kInput, kOutput);
@@ -161,7 +189,7 @@ TtyTerminal::TtyTerminal() {
         settings.output_fd = kOutput;
         settings.output_raw = raw_mode(settings.output_saved, false, true);
     }
-    const ModeStrings strings = mode_strings(output_is_tty_, keyboard_on_output_);
+    const ModeStrings strings = mode_strings(capabilities_->terminal, output_is_tty_, false);
     settings.write_fd = output_is_tty_ ? kOutput : -1;
     settings.enter = strings.enter;
     settings.leave = strings.leave;
@@ -169,6 +197,51 @@ TtyTerminal::TtyTerminal() {
     tty_signals::arm(settings);
     tty_signals::enter_raw();
     if (output_is_tty_) size_ = terminal_size();
+    if (keyboard_on_output_) take_keyboard_protocol();
+}
+
+// The kitty keyboard flags are pushed only where the terminal answers the
+// protocol's query, and popped again on every way out.
+void TtyTerminal::take_keyboard_protocol() {
+    decoder_.expect_device_attributes();
+    output_ += kKeyboardProtocolQuery;
+    write_output();
+    wait_for_device_attributes();
+    if (!decoder_.take_keyboard_protocol_answer()) return;
+    keyboard_flags_ = true;
+    output_ += kPushKeyboardFlags;
+    write_output();
+    const ModeStrings strings = mode_strings(capabilities_->terminal, output_is_tty_, true);
+    tty_signals::replace_strings(strings.enter, strings.leave, strings.hand_over);
+}
+
+// Waits a while for the answer to a query that ends with the device
+// attributes, keeping the keys typed meanwhile.
+void TtyTerminal::wait_for_device_attributes() {
+    const auto deadline = std::chrono::steady_clock::now() + kCursorReportWait;
+    while (!decoder_.take_device_attributes() && !input_ended_) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        pollfd input{kInput, POLLIN, 0};
+        if (poll(&input, 1, static_cast<int>(left.count())) > 0) read_available_input();
+    }
+}
+
+bool TtyTerminal::too_small() const {
+    return output_is_tty_ && (size_.rows < console::kRows - 1 || size_.columns < console::kColumns);
+}
+
+// Below 80 x 24 the screen cannot be shown: the terminal says so instead,
+// in the space it has, until it is large enough.
+void TtyTerminal::show_too_small_notice() {
+    if (notice_shown_for_ == size_) return;
+    notice_shown_for_ = size_;
+    updater_.give_back(output_);
+    updater_.forget();
+    output_ += "\x1b[H\x1b[2J";
+    output_ += too_small_notice(size_.rows, size_.columns);
+    write_output();
 }
 
 TtyTerminal::~TtyTerminal() {
@@ -185,6 +258,10 @@ void TtyTerminal::show(const console::Screen& screen, console::CursorShape curso
     shown_ = true;
     if (!output_is_tty_ || finished_) return;
     redraw_if_signalled();
+    if (too_small()) {
+        show_too_small_notice();
+        return;
+    }
     updater_.update(screen, cursor, size_, output_);
     write_output();
 }
@@ -194,6 +271,12 @@ void TtyTerminal::redraw_if_signalled() {
     if (!output_is_tty_) return;
     size_ = terminal_size();
     updater_.forget();
+    updater_.forget_cursor();
+    if (too_small()) {
+        show_too_small_notice();
+        return;
+    }
+    notice_shown_for_.reset();
     if (shown_) updater_.update(last_screen_, last_cursor_, size_, output_);
 }
 
@@ -201,7 +284,9 @@ console::Key TtyTerminal::read_key() {
     for (;;) {
         if (tty_signals::take_break()) return console::Key::named(console::KeyName::Break);
         redraw_if_signalled();
-        if (!typed_ahead_.empty()) {
+        // Keys typed while the terminal is too small wait until the
+        // screen can be seen.
+        if (!typed_ahead_.empty() && !too_small()) {
             const console::Key key = typed_ahead_.front();
             typed_ahead_.pop_front();
             return key;
@@ -227,7 +312,14 @@ int TtyTerminal::escape_timeout() const {
 void TtyTerminal::wait_for_input(int timeout_ms) {
     pollfd fds[2] = {{kInput, POLLIN, 0}, {tty_signals::wake_fd(), POLLIN, 0}};
     const int ready = poll(fds, 2, timeout_ms);
-    if (ready < 0) return;  // EINTR: a signal, whose flag the caller looks at
+    if (ready < 0 && errno == EINTR) return;  // a signal, whose flag the caller looks at
+    if (ready < 0) {
+        // The input cannot be waited for any more: it has ended, as a
+        // redirected input ends, rather than being asked again forever.
+        take_keys(decoder_.flush());
+        input_ended_ = true;
+        return;
+    }
     if (ready == 0) {
         take_keys(decoder_.flush());
         return;
@@ -295,15 +387,7 @@ std::optional<console::Position> TtyTerminal::resume(const console::Screen& scre
         decoder_.expect_cursor_report();
         output_ += kCursorQuery;
         write_output();
-        const auto deadline = std::chrono::steady_clock::now() + kCursorReportWait;
-        while (!decoder_.take_device_attributes() && !input_ended_) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0) break;
-            // Keys typed meanwhile are kept as typed ahead.
-            pollfd input{kInput, POLLIN, 0};
-            if (poll(&input, 1, static_cast<int>(left.count())) > 0) read_available_input();
-        }
+        wait_for_device_attributes();
         reported = decoder_.take_cursor_report();
     }
     // What the other program wrote is not known: the screen is taken as
@@ -316,7 +400,10 @@ std::optional<console::Position> TtyTerminal::resume(const console::Screen& scre
     updater_.assume_shown(shown, reported, size_);
     last_screen_ = shown;
     last_cursor_ = console::CursorShape::Hidden;
-    if (output_is_tty_) {
+    notice_shown_for_.reset();
+    if (too_small()) {
+        show_too_small_notice();
+    } else if (output_is_tty_) {
         updater_.update(shown, console::CursorShape::Hidden, size_, output_);
         write_output();
     }
@@ -331,11 +418,14 @@ void TtyTerminal::finish(const console::Screen& screen) {
     if (finished_) return;
     if (output_is_tty_) {
         updater_.update(screen, last_cursor_, size_, output_);
+        updater_.give_back(output_);
+        if (keyboard_flags_) output_ += kPopKeyboardFlags;
     } else {
         for (int row = 1; row <= console::kRows; ++row) output_ += screen.row_text(row) + "\n";
     }
     write_output();
-    tty_signals::leave();
+    // What was changed has been given back just now.
+    tty_signals::leave(tty_signals::Strings::Skip);
     finished_ = true;
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,8 +24,10 @@ namespace terminal {
 class TtyTerminal final : public console::Terminal {
   public:
     // Takes over file descriptors 0 and 1 and installs the signal
-    // handlers; only one may exist at a time.
-    TtyTerminal();
+    // handlers; only one may exist at a time. Draws with what
+    // `capabilities` allows.
+    explicit TtyTerminal(
+        std::shared_ptr<const Capabilities> capabilities = std::make_shared<const Capabilities>());
     ~TtyTerminal() override;
     TtyTerminal(const TtyTerminal&) = delete;
     TtyTerminal& operator=(const TtyTerminal&) = delete;
@@ -49,12 +52,22 @@ class TtyTerminal final : public console::Terminal {
     void take_keys(const std::vector<console::Key>& keys);
     int escape_timeout() const;
     void write_output();
+    void take_keyboard_protocol();
+    void wait_for_device_attributes();
+    bool too_small() const;
+    void show_too_small_notice();
 
     bool input_is_tty_ = false;
     bool output_is_tty_ = false;
     // The keyboard belongs to the terminal drawn on: the kitty flags and
     // the cursor report are asked of it.
     bool keyboard_on_output_ = false;
+
+    std::shared_ptr<const Capabilities> capabilities_;
+    // The kitty keyboard flags were pushed (the terminal has the protocol).
+    bool keyboard_flags_ = false;
+    // The size the too-small notice was drawn for, while it stands.
+    std::optional<TerminalSize> notice_shown_for_;
 
     KeyDecoder decoder_;
     std::deque<console::Key> typed_ahead_;

@@ -112,7 +112,7 @@ bool ScratchDirectory::has_file(std::string_view name) const {
 }
 
 PtySession::PtySession(const ScratchDirectory& directory, LaunchOptions options)
-    : terminal_(options.rows, options.columns) {
+    : terminal_(options.rows, options.columns, options.utf8_terminal) {
     // The emulator's answers (cursor position reports, device attributes)
     // go back to the program as a terminal's would.
     terminal_.on_answer = [this](std::string_view answer) {
@@ -133,6 +133,14 @@ PtySession::~PtySession() {
     close_descriptor(master_);
     close_descriptor(slave_);
     close_descriptor(output_pipe_);
+}
+
+void PtySession::resize(int rows, int columns) {
+    terminal_.resize(rows, columns);
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    if (ioctl(master_, TIOCSWINSZ, &size) != 0) fail("TIOCSWINSZ");
 }
 
 void PtySession::start(const ScratchDirectory& directory, const LaunchOptions& options) {

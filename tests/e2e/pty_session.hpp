@@ -82,6 +82,9 @@ struct LaunchOptions {
     // modes bite as they do for a user.
     bool unprivileged = false;
     std::filesystem::path program = TONEQUIL_BINARY;
+    // The emulated terminal reads UTF-8, or else each byte as one ISO
+    // 8859-1 character (a terminal in a Latin-1 or the C locale).
+    bool utf8_terminal = true;
 };
 
 struct Cell {
@@ -105,6 +108,9 @@ class PtySession {
     // Keys, as the bytes a terminal sends for them.
     void send(std::string_view bytes);
     void send_signal(int signal_number);
+    // The terminal changes size, as a window does (the program gets
+    // SIGWINCH).
+    void resize(int rows, int columns);
 
     // Feeds the program's output to the emulator until `done` holds or the
     // time is up; true when it holds. The process's end is noticed too.

@@ -65,9 +65,10 @@ int pc_colour(int palette_index) {
     return (palette_index & 8) | kOtherColourOrder[palette_index & 7];
 }
 
-VtermScreen::VtermScreen(int rows, int columns)
+VtermScreen::VtermScreen(int rows, int columns, bool utf8)
     : rows_(rows),
       columns_(columns),
+      utf8_(utf8),
       vterm_(vterm_new(rows, columns)),
       screen_(vterm_obtain_screen(vterm_)),
       state_(vterm_obtain_state(vterm_)) {
@@ -84,6 +85,18 @@ VtermScreen::~VtermScreen() {
 }
 
 void VtermScreen::feed(std::string_view bytes) {
+    if (!utf8_) {
+        // libvterm has no Latin-1 set of its own: each byte above 0x7F goes
+        // in as the UTF-8 of its ISO 8859-1 character.
+        std::string text;
+        for (const char c : bytes) {
+            const auto byte = static_cast<unsigned char>(c);
+            text += byte < 0x80 ? std::string(1, c) : utf8(byte);
+        }
+        vterm_input_write(vterm_, text.data(), text.size());
+        vterm_screen_flush_damage(screen_);
+        return;
+    }
     unfinished_character_.append(bytes);
     const std::string& text = unfinished_character_;
     std::size_t complete = text.size();

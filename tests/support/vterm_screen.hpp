@@ -35,7 +35,10 @@ int pc_colour(int palette_index);
 
 class VtermScreen {
   public:
-    VtermScreen(int rows, int columns);
+    // `utf8`: bytes are read as UTF-8, as by a terminal in a UTF-8 locale;
+    // otherwise each byte is one ISO 8859-1 character, as by a terminal in
+    // a Latin-1 (or the C) locale.
+    VtermScreen(int rows, int columns, bool utf8 = true);
     ~VtermScreen();
     VtermScreen(const VtermScreen&) = delete;
     VtermScreen& operator=(const VtermScreen&) = delete;
@@ -85,6 +88,7 @@ class VtermScreen {
 
     int rows_;
     int columns_;
+    bool utf8_;
     VTerm* vterm_;
     VTermScreen* screen_;
     VTermState* state_;

@@ -254,4 +254,31 @@ TEST(KeyDecoderTest, EveryCodePageGlyphTypedComesBackAsItsByte) {
     EXPECT_EQ(decode("\xe2\x8c\x82"), std::vector<Key>{byte(0x7F)});  // ⌂
 }
 
+// In a single-byte locale set a byte from 0x80 up is one character,
+// taken as its code page 437 byte or refused; keys and answers keep their
+// sequences.
+TEST(KeyDecoderTest, BytesOfASingleByteLocaleAreItsCharacters) {
+    const terminal::GlyphSet latin1 =
+        terminal::GlyphSet::for_codeset("ISO-8859-1", terminal::TerminalDescription::xterm());
+    KeyDecoder decoder;
+    decoder.read_typed_bytes_in(&latin1);
+    EXPECT_EQ(feed_all(decoder, "R\xe9\xebx\xfe\x1b[D\x1b\xe9\xc4\xc9"),
+              (std::vector<Key>{byte('R'), byte(0x82), byte(0x89), byte('x'), kOther,
+                                Key::named(KeyName::Left), kOther, byte(0x8E), byte(0x90)}));
+}
+
+// The kitty keyboard protocol's answer to its query is told apart from
+// keys, once, and so is the device attributes answer after it.
+TEST(KeyDecoderTest, KeyboardProtocolAnswerIsNoKey) {
+    KeyDecoder decoder;
+    decoder.expect_device_attributes();
+    EXPECT_TRUE(feed_all(decoder, "\x1b[?1u\x1b[?62;c").empty());
+    EXPECT_TRUE(decoder.take_keyboard_protocol_answer());
+    EXPECT_FALSE(decoder.take_keyboard_protocol_answer());
+    EXPECT_TRUE(decoder.take_device_attributes());
+    decoder.expect_device_attributes();
+    EXPECT_TRUE(feed_all(decoder, "\x1b[?62;c").empty());
+    EXPECT_FALSE(decoder.take_keyboard_protocol_answer());
+}
+
 }  // namespace

@@ -7,11 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <random>
+#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "unit/vterm_emulator.hpp"
+#include "values/code_page.hpp"
 
 namespace {
 
@@ -81,30 +85,90 @@ class ScreenChanges {
     std::mt19937 random_;
 };
 
+// The kinds of terminal the updater draws for: what the description
+// offers and the locale's character set.
+struct TerminalKind {
+    const char* name;
+    std::shared_ptr<const terminal::Capabilities> capabilities;
+};
+
+// A terminal with nothing beyond cursor addressing, colours and erasing
+// to the end of the row: no repeat, no erasing a stretch, no scroll
+// region, no autowrap switch, no cursor shapes; its line-drawing set is
+// G1, switched in by SO and out by SI.
+terminal::TerminalDescription bare_terminal() {
+    terminal::TerminalDescription d = terminal::TerminalDescription::xterm();
+    d.repeats = false;
+    d.erases_characters = false;
+    d.scroll_region = false;
+    d.autowrap_switch = false;
+    d.cursor_shapes = false;
+    d.cursor_shape_reset.clear();
+    d.enable_line_drawing = "\x1b)0";
+    d.start_line_drawing = "\x0e";
+    d.end_line_drawing = "\x0f";
+    return d;
+}
+
+std::vector<TerminalKind> terminal_kinds() {
+    const auto make = [](terminal::TerminalDescription d, std::string_view codeset) {
+        auto c = std::make_shared<terminal::Capabilities>();
+        c->glyphs = terminal::GlyphSet::for_codeset(codeset, d);
+        c->terminal = std::move(d);
+        return std::shared_ptr<const terminal::Capabilities>(std::move(c));
+    };
+    const terminal::TerminalDescription xterm = terminal::TerminalDescription::xterm();
+    return {
+        {"xterm in UTF-8", make(xterm, "UTF-8")},
+        {"xterm in the C locale", make(xterm, "ANSI_X3.4-1968")},
+        {"xterm in Latin-1", make(xterm, "ISO-8859-1")},
+        {"a bare terminal in the C locale", make(bare_terminal(), "ANSI_X3.4-1968")},
+    };
+}
+
+// What a byte shows as on a terminal drawn with `glyphs` (libvterm reads
+// the line-drawing letters as the DEC set's box glyphs).
+char32_t shown_glyph(const terminal::GlyphSet& glyphs, std::uint8_t byte) {
+    if (glyphs.is_utf8()) return values::code_point_of(byte);
+    const terminal::GlyphSet::Glyph& glyph = glyphs.glyph(byte);
+    const auto letter = static_cast<unsigned char>(glyph.text.at(0));
+    if (!glyph.line_drawing) return letter;  // ISO 8859-1
+    static constexpr std::string_view kLetters = "jklmnqtuvwx";
+    static constexpr char32_t kBoxes[] = {U'┘', U'┐', U'┌', U'└', U'┼', U'─',
+                                          U'├', U'┤', U'┴', U'┬', U'│'};
+    const std::size_t at = kLetters.find(static_cast<char>(letter));
+    return at == std::string_view::npos ? U'\0' : kBoxes[at];
+}
+
 TEST(ScreenUpdateTest, IncrementalUpdatesShowTheModelOnTerminalsOfAnySize) {
     const TerminalSize sizes[] = {{25, 80}, {24, 80}, {30, 100}, {20, 60}, {1, 10}, {25, 1}};
-    for (const TerminalSize size : sizes) {
-        SCOPED_TRACE(std::to_string(size.rows) + "x" + std::to_string(size.columns));
-        Emulator terminal(size);
-        ScreenUpdater updater;
-        ScreenChanges changes(static_cast<unsigned>(size.rows * 1000 + size.columns));
-        Screen screen;
-        for (int step = 0; step < 300; ++step) {
-            for (int n = step % 4; n >= 0; --n) changes.change(screen);
-            const CursorShape shape = changes.shape();
-            std::string bytes;
-            updater.update(screen, shape, size, bytes);
-            terminal.feed(bytes);
-            ASSERT_EQ(terminal.mismatch_with(screen), "") << "after step " << step;
-            const Position expected{
-                std::min({screen.cursor.row, size.rows, console::kRows}),
-                std::min({screen.cursor.column, size.columns, console::kColumns})};
-            ASSERT_EQ(terminal.cursor(), expected) << "after step " << step;
-            ASSERT_EQ(terminal.cursor_visible(), shape != CursorShape::Hidden)
-                << "after step " << step;
+    for (const TerminalKind& kind : terminal_kinds())
+        for (const TerminalSize size : sizes) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + std::to_string(size.rows) + "x" +
+                         std::to_string(size.columns));
+            Emulator terminal(size, kind.capabilities->glyphs.is_utf8());
+            terminal.expected_glyph = [&kind](std::uint8_t byte) {
+                return shown_glyph(kind.capabilities->glyphs, byte);
+            };
+            ScreenUpdater updater(kind.capabilities);
+            ScreenChanges changes(static_cast<unsigned>(size.rows * 1000 + size.columns));
+            Screen screen;
+            for (int step = 0; step < 300; ++step) {
+                for (int n = step % 4; n >= 0; --n) changes.change(screen);
+                const CursorShape shape = changes.shape();
+                std::string bytes;
+                updater.update(screen, shape, size, bytes);
+                terminal.feed(bytes);
+                ASSERT_EQ(terminal.mismatch_with(screen), "") << "after step " << step;
+                const Position expected{
+                    std::min({screen.cursor.row, size.rows, console::kRows}),
+                    std::min({screen.cursor.column, size.columns, console::kColumns})};
+                ASSERT_EQ(terminal.cursor(), expected) << "after step " << step;
+                ASSERT_EQ(terminal.cursor_visible(), shape != CursorShape::Hidden)
+                    << "after step " << step;
+            }
+            EXPECT_FALSE(terminal.alternate_screen());
         }
-        EXPECT_FALSE(terminal.alternate_screen());
-    }
 }
 
 TEST(ScreenUpdateTest, AnUnchangedScreenSendsNothing) {
@@ -255,3 +319,73 @@ TEST(ScreenUpdateTest, CursorShapesAndColumn81) {
 }
 
 }  // namespace
+
+namespace {
+
+// A frame's top row: a long run of one box glyph, as the main screen has.
+Screen framed_row() {
+    Screen screen;
+    const Attribute grey = console::make_attribute(8, 0);
+    screen.cell(1, 2) = Cell{0xDA, grey};
+    for (int column = 3; column <= 77; ++column) screen.cell(1, column) = Cell{0xC4, grey};
+    screen.cell(1, 78) = Cell{0xBF, grey};
+    screen.cursor = Position{2, 1};
+    return screen;
+}
+
+}  // namespace
+
+// Only what the terminal has and what is needed goes out: a repeat of a
+// run where the description has one, the line-drawing set only outside
+// UTF-8, cursor shapes only where described, no cursor show for a cursor
+// never hidden, no reset inside the colours; and the end gives back just
+// what was changed.
+TEST(ScreenUpdateTest, SendsOnlyWhatTheTerminalHasAndNeeds) {
+    struct Case {
+        std::size_t kind;
+        bool repeat;
+        bool line_drawing;
+        bool cursor_shape;
+        std::string given_back;
+    };
+    const std::vector<TerminalKind> kinds = terminal_kinds();
+    const Case cases[] = {
+        {0, true, false, true,
+         "\x1b"
+         "7\x1b[r\x1b"
+         "8\x1b[?7h\x1b[0 q\x1b[m"},
+        {1, true, true, true,
+         "\x1b(B\x1b"
+         "7\x1b[r\x1b"
+         "8\x1b[?7h\x1b[0 q\x1b[m"},
+        {3, false, true, false, "\x0f\x1b[m"},
+    };
+    const std::regex repeat("\x1b\\[[0-9]+b");
+    for (const Case& c : cases) {
+        const TerminalKind& kind = kinds[c.kind];
+        SCOPED_TRACE(kind.name);
+        ScreenUpdater updater(kind.capabilities);
+        Emulator terminal(TerminalSize{}, kind.capabilities->glyphs.is_utf8());
+        terminal.expected_glyph = [&kind](std::uint8_t byte) {
+            return shown_glyph(kind.capabilities->glyphs, byte);
+        };
+        const Screen screen = framed_row();
+        std::string bytes;
+        updater.update(screen, CursorShape::Underline, TerminalSize{}, bytes);
+        terminal.feed(bytes);
+        EXPECT_EQ(terminal.mismatch_with(screen), "");
+        EXPECT_EQ(std::regex_search(bytes, repeat), c.repeat) << bytes;
+        EXPECT_EQ(bytes.find(kind.capabilities->terminal.start_line_drawing) != std::string::npos,
+                  c.line_drawing);
+        EXPECT_EQ(bytes.find("\x1b[3 q") != std::string::npos, c.cursor_shape);
+        EXPECT_EQ(bytes.find("\x1b[?25h"), std::string::npos) << "the cursor was never hidden";
+        EXPECT_EQ(bytes.find("\x1b[0;"), std::string::npos);
+        if (c.repeat) {
+            EXPECT_LT(bytes.size(), 75u) << "a repeat is shorter than the run";
+        }
+
+        std::string end;
+        updater.give_back(end);
+        EXPECT_EQ(end, c.given_back);
+    }
+}

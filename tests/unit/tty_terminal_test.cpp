@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "terminal/tty_signals.hpp"
 #include "unit/vterm_emulator.hpp"
 
 namespace {
@@ -96,6 +97,11 @@ class PtyChild {
         if (pipe(results_) != 0 || pipe(go_) != 0) std::abort();
         tcgetattr(slave_, &modes_at_start);
         terminal.on_answer = [this](std::string_view answer) {
+            // A terminal with the kitty keyboard protocol answers its query
+            // before the device attributes.
+            if (answer.starts_with("\x1b[?") && answer.ends_with("c"))
+                (void)!write(master_, keyboard_protocol_answer.data(),
+                             keyboard_protocol_answer.size());
             answers += answer;
             (void)!write(master_, answer.data(), answer.size());
         };
@@ -182,6 +188,9 @@ class PtyChild {
     }
 
     Emulator terminal;
+    // What the terminal answers to the kitty keyboard protocol's query
+    // (libvterm does not have the protocol).
+    std::string keyboard_protocol_answer;
     std::string output;   // every byte the child wrote to the terminal
     std::string answers;  // what the emulator answered
     std::vector<std::string> results;
@@ -244,6 +253,7 @@ TEST(TtyTerminalTest, RawModeLetsEveryKeyThroughAndTheEndGivesTheTerminalBack) {
         }
         terminal.finish(screen);
     });
+    child.keyboard_protocol_answer = "\x1b[?0u";
     ASSERT_TRUE(child.wait_until_shown(sample_screen()));
 
     const termios raw = child.modes();
@@ -300,6 +310,62 @@ TEST(TtyTerminalTest, EndingSignalsGiveTheTerminalBack) {
     }
 }
 
+// An ending signal may come at any point of a switch between the saved
+// modes and raw mode, in either direction; the terminal gets its saved
+// modes back wherever it lands. The child switches back and forth (as the
+// hand-off does) until the signal comes after a different wait each run.
+TEST(TtyTerminalTest, AnEndingSignalDuringASwitchOfModesGivesTheTerminalBack) {
+    for (int run = 0; run < 60; ++run) {
+        SCOPED_TRACE(run);
+        PtyChild child(TerminalSize{}, [](const ChildSide& side) {
+            terminal::tty_signals::Settings settings;
+            tcgetattr(0, &settings.input_saved);
+            settings.input_fd = 0;
+            settings.input_raw = settings.input_saved;
+            settings.input_raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);
+            settings.write_fd = 1;
+            settings.enter = "\x1b[?7l";
+            settings.leave = "\x1b[?7h";
+            settings.hand_over = "\x1b[?7h";
+            terminal::tty_signals::arm(settings);
+            side.report("armed");
+            for (;;) {
+                terminal::tty_signals::enter_raw();
+                terminal::tty_signals::hand_over();
+            }
+        });
+        ASSERT_EQ(child.next_result(), "armed");
+        child.pump_for(std::chrono::milliseconds(run % 7));
+        kill(child.pid, run % 2 == 0 ? SIGTERM : SIGHUP);
+        const int status = child.wait();
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_TRUE(same_modes(child.modes(), child.modes_at_start));
+    }
+}
+
+// A wait for keys that fails for good (here: poll() refused, as more
+// descriptors are asked for than the process may have) ends the input
+// like the end of a redirected input, instead of being tried again.
+TEST(TtyTerminalTest, AWaitForKeysThatFailsForGoodEndsTheInput) {
+    PtyChild child(TerminalSize{}, [](const ChildSide& side) {
+        TtyTerminal terminal;
+        terminal.show(sample_screen(), CursorShape::Underline);
+        rlimit descriptors{};
+        getrlimit(RLIMIT_NOFILE, &descriptors);
+        const rlimit one_descriptor{1, descriptors.rlim_max};
+        setrlimit(RLIMIT_NOFILE, &one_descriptor);
+        const Key key = terminal.read_key();
+        // Back to what it was, for the end (and a sanitizer's report).
+        setrlimit(RLIMIT_NOFILE, &descriptors);
+        side.report(describe(key));
+        terminal.finish(sample_screen());
+    });
+    ASSERT_TRUE(child.wait_until_shown(sample_screen()));
+    EXPECT_EQ(child.next_result(), describe(Key::named(KeyName::Break)));
+    ASSERT_TRUE(exited_normally(child.wait()));
+    EXPECT_TRUE(same_modes(child.modes(), child.modes_at_start));
+}
+
 // SIGINT is Ctrl+Break: seen once, by the step check or as the next key,
 // before keys typed ahead of it.
 TEST(TtyTerminalTest, SigintIsCtrlBreak) {
@@ -330,6 +396,86 @@ TEST(TtyTerminalTest, SigintIsCtrlBreak) {
     EXPECT_EQ(child.results, expected);
 }
 
+// The kitty keyboard flags are pushed (and popped at the end) only for a
+// terminal that answers the protocol's query; others get neither.
+TEST(TtyTerminalTest, KeyboardFlagsOnlyForATerminalThatAnswersTheirQuery) {
+    for (const bool answers : {true, false}) {
+        SCOPED_TRACE(answers);
+        PtyChild child(TerminalSize{}, [](const ChildSide&) {
+            TtyTerminal terminal;
+            terminal.show(sample_screen(), CursorShape::Underline);
+            while (terminal.read_key() != Key::of_byte('q')) {
+            }
+            terminal.finish(sample_screen());
+        });
+        if (answers) child.keyboard_protocol_answer = "\x1b[?0u";
+        ASSERT_TRUE(child.wait_until_shown(sample_screen()));
+        child.type("q");
+        ASSERT_TRUE(exited_normally(child.wait()));
+        EXPECT_NE(child.output.find("\x1b[?u"), std::string::npos);
+        EXPECT_EQ(child.output.find("\x1b[>1u") != std::string::npos, answers);
+        EXPECT_EQ(child.output.find("\x1b[<u") != std::string::npos, answers);
+    }
+}
+
+// Below 80 x 24 the terminal says what it needs instead of showing a cut
+// screen; keys typed meanwhile wait, and once it is large enough the
+// screen is back as it stands and the keys arrive.
+TEST(TtyTerminalTest, ATerminalTooSmallSaysSoUntilItIsLargeEnough) {
+    PtyChild child(TerminalSize{}, [](const ChildSide& side) {
+        TtyTerminal terminal;
+        terminal.show(sample_screen(), CursorShape::Underline);
+        for (Key key; key != Key::of_byte('q');) {
+            key = terminal.read_key();
+            side.report(describe(key));
+        }
+        terminal.finish(sample_screen());
+    });
+    ASSERT_TRUE(child.wait_until_shown(sample_screen()));
+    child.resize(TerminalSize{20, 60});
+    ASSERT_TRUE(child.pump_until([&] {
+        return child.terminal.row_text(1).starts_with(
+            "Tonequil needs 80 x 25; this terminal is 60 x 20");
+    })) << child.terminal.row_text(1);
+    child.type("ab");
+    child.pump_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(child.terminal.row_text(1).starts_with("Tonequil needs 80 x 25"));
+    child.resize(TerminalSize{25, 80});
+    EXPECT_TRUE(child.wait_until_shown(sample_screen()))
+        << child.terminal.mismatch_with(sample_screen());
+    EXPECT_EQ(child.next_result(), describe(Key::of_byte('a')));
+    EXPECT_EQ(child.next_result(), describe(Key::of_byte('b')));
+    child.type("q");
+    EXPECT_TRUE(exited_normally(child.wait()));
+}
+
+// While the terminal is handed over, Ctrl+C and Ctrl+\\ belong to the
+// program it was handed to: SIGINT and SIGQUIT neither end this one nor
+// count as Ctrl+Break; once it is back, SIGINT is Ctrl+Break again.
+TEST(TtyTerminalTest, TheInterruptKeysBelongToTheProgramHandedTo) {
+    PtyChild child(TerminalSize{}, [](const ChildSide& side) {
+        TtyTerminal terminal;
+        terminal.show(sample_screen(), CursorShape::Underline);
+        terminal.suspend(sample_screen());
+        side.report("handed over");
+        side.wait_for_go();
+        terminal.resume(sample_screen());
+        side.report(terminal.take_break_signal() ? "break" : "none");
+        side.wait_for_go();
+        side.report(describe(terminal.read_key()));
+        terminal.finish(sample_screen());
+    });
+    ASSERT_EQ(child.next_result(), "handed over");
+    kill(child.pid, SIGINT);
+    kill(child.pid, SIGQUIT);
+    child.go();
+    EXPECT_EQ(child.next_result(), "none");
+    kill(child.pid, SIGINT);
+    child.go();
+    EXPECT_EQ(child.next_result(), describe(Key::named(KeyName::Break)));
+    ASSERT_TRUE(exited_normally(child.wait()));
+}
+
 // The hand-off: cooked mode while another program writes, then raw mode
 // again with the cursor where the terminal reports it, and a key typed
 // meanwhile kept.
@@ -351,6 +497,7 @@ TEST(TtyTerminalTest, ResumeTakesTheReportedCursorAndKeepsKeysTypedMeanwhile) {
         side.report(describe(terminal.read_key()));
         terminal.finish(screen);
     });
+    child.keyboard_protocol_answer = "\x1b[?0u";
     ASSERT_TRUE(
         child.pump_until([&] { return child.terminal.row_text(2).starts_with("another"); }));
     EXPECT_TRUE(child.terminal.cursor_visible());  // shown while the other program runs
@@ -359,7 +506,7 @@ TEST(TtyTerminalTest, ResumeTakesTheReportedCursorAndKeepsKeysTypedMeanwhile) {
     ASSERT_TRUE(exited_normally(child.wait()));
 
     // The emulator's own answer to the query says where the cursor was.
-    const std::size_t report = child.answers.find("\x1b[");
+    const std::size_t report = child.answers.rfind("\x1b[", child.answers.rfind('R'));
     ASSERT_NE(report, std::string::npos);
     const std::string position =
         child.answers.substr(report + 2, child.answers.find('R', report) - report - 2);
@@ -394,7 +541,7 @@ TEST(TtyTerminalTest, ResizeRepaintsTheWholeScreen) {
     ASSERT_TRUE(child.wait_until_shown(sample_screen()));
     // The terminal loses what it showed as it changes size.
     child.terminal.feed("\x1b[1;1HXXXXXXXX\x1b[20;50HYYYY");
-    child.resize(TerminalSize{20, 60});
+    child.resize(TerminalSize{30, 100});
     EXPECT_TRUE(child.wait_until_shown(sample_screen()))
         << child.terminal.mismatch_with(sample_screen());
     child.type("q");

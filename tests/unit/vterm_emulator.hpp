@@ -22,7 +22,10 @@ namespace testing_support {
 
 class Emulator {
   public:
-    explicit Emulator(terminal::TerminalSize size) : terminal_(size.rows, size.columns) {
+    // `utf8`: the terminal reads UTF-8, else each byte as an ISO 8859-1
+    // character.
+    explicit Emulator(terminal::TerminalSize size, bool utf8 = true)
+        : terminal_(size.rows, size.columns, utf8) {
         terminal_.on_answer = [this](std::string_view answer) {
             if (on_answer) on_answer(answer);
         };
@@ -75,7 +78,7 @@ class Emulator {
                         return where.str() + "not blank: U+" + std::to_string(shown);
                     continue;
                 }
-                if (shown != values::code_point_of(expected.byte))
+                if (shown != expected_glyph(expected.byte))
                     return where.str() + "glyph U+" + std::to_string(shown);
                 const int foreground = terminal_.pc_colour(c.fg, Layer::Foreground);
                 if (!VTERM_COLOR_IS_INDEXED(&c.fg) || foreground == -1)
@@ -89,6 +92,10 @@ class Emulator {
             }
         return "";
     }
+
+    // What a model byte shows as: its code page 437 glyph, unless a test
+    // draws in another character set.
+    std::function<char32_t(std::uint8_t)> expected_glyph = values::code_point_of;
 
     // Called with what the terminal answers (cursor reports, device
     // attributes), which a pty harness writes back to the program.

@@ -1,0 +1,110 @@
+#include "terminal/terminal_description.hpp"
+
+#include <curses.h>
+#include <term.h>
+
+#include <string_view>
+
+namespace terminal {
+namespace {
+
+// A string capability, without the padding ($<5>) that only tputs would
+// read; nothing when the description lacks it.
+std::optional<std::string> string_capability(const char* name) {
+    const char* value = tigetstr(name);
+    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return std::nullopt;
+    std::string text;
+    for (std::string_view rest(value); !rest.empty();) {
+        if (rest.starts_with("$<")) {
+            const std::size_t end = rest.find('>');
+            if (end != std::string_view::npos) {
+                rest.remove_prefix(end + 1);
+                continue;
+            }
+        }
+        text += rest.front();
+        rest.remove_prefix(1);
+    }
+    return text;
+}
+
+bool has(const char* name) {
+    return string_capability(name).has_value();
+}
+
+bool flag(const char* name) {
+    return tigetflag(name) > 0;
+}
+
+// Cursor addressing the ANSI way: the program's own moves are that form.
+bool ansi_cursor_addressing() {
+    const char* cup = tigetstr("cup");
+    if (cup == nullptr || cup == reinterpret_cast<const char*>(-1)) return false;
+    const char* moved = tiparm(cup, 2, 4);
+    if (moved == nullptr) return false;
+    std::string text(moved);
+    if (const std::size_t padding = text.find("$<"); padding != std::string::npos)
+        text.erase(padding, text.find('>', padding) - padding + 1);
+    return text == "\x1b[3;5H";
+}
+
+}  // namespace
+
+TerminalDescription TerminalDescription::xterm() {
+    TerminalDescription d;
+    for (const char letter : std::string_view("`afgjklmnopqrstuvwxyz{|}~"))
+        d.line_drawing[letter] = letter;
+    return d;
+}
+
+std::optional<TerminalDescription> read_description(const char* term, std::string& why_not) {
+    const std::string advice =
+        "; start it in a terminal emulator, or redirect its input and output for plain text";
+    if (term == nullptr || *term == '\0') {
+        why_not = "tonequil: TERM is not set, so the terminal's abilities are unknown" + advice;
+        return std::nullopt;
+    }
+    const std::string named = std::string("TERM=") + term;
+    int status = 0;
+    if (setupterm(term, 1, &status) != OK) {
+        why_not = named + " is not a terminal terminfo knows" + advice;
+        why_not.insert(0, "tonequil: ");
+        return std::nullopt;
+    }
+    std::string missing;
+    if (!ansi_cursor_addressing()) missing = "cursor addressing (cup)";
+    if (!has("clear"))
+        missing += std::string(missing.empty() ? "" : " and ") + "clearing the screen (clear)";
+    if (!missing.empty()) {
+        why_not = "tonequil: " + named + " lacks " + missing + advice;
+        return std::nullopt;
+    }
+
+    TerminalDescription d;
+    d.repeats = has("rep");
+    d.erases_characters = has("ech");
+    d.erases_to_row_start = has("el1");
+    d.scroll_region = has("csr");
+    d.autowrap_switch = has("rmam") && has("smam");
+    d.wrap_waits = flag("xenl");
+    d.cursor_hiding = has("civis") && has("cnorm");
+    d.cursor_shapes = has("Ss") && has("Se");
+    d.cursor_shape_reset = d.cursor_shapes ? *string_capability("Se") : "";
+    const std::optional<std::string> start = string_capability("smacs");
+    const std::optional<std::string> end = string_capability("rmacs");
+    const std::optional<std::string> pairs = string_capability("acsc");
+    d.start_line_drawing.clear();
+    d.end_line_drawing.clear();
+    if (start && end && pairs) {
+        d.start_line_drawing = *start;
+        d.end_line_drawing = *end;
+        d.enable_line_drawing = string_capability("enacs").value_or("");
+        for (std::size_t i = 0; i + 1 < pairs->size(); i += 2) {
+            const auto letter = static_cast<unsigned char>((*pairs)[i]);
+            if (letter < d.line_drawing.size()) d.line_drawing[letter] = (*pairs)[i + 1];
+        }
+    }
+    return d;
+}
+
+}  // namespace terminal

@@ -1,0 +1,43 @@
+// What the terminal's description (terminfo, by TERM) says it can do, as far
+// as the screen updater cares. The program speaks the ANSI (xterm) forms of
+// cursor addressing, colours and erasing; the description decides which of
+// the optional ones it may use and gives the strings that differ between
+// terminals (the line-drawing set, the cursor shape reset).
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace terminal {
+
+struct TerminalDescription {
+    bool repeats = true;              // rep: CSI n b repeats the last glyph
+    bool erases_characters = true;    // ech: CSI n X
+    bool erases_to_row_start = true;  // el1: CSI 1 K
+    bool scroll_region = true;        // csr: CSI top ; bottom r
+    bool autowrap_switch = true;      // rmam / smam: CSI ? 7 l / h
+    bool wrap_waits = true;           // xenl: a glyph in the last column does not wrap yet
+    bool cursor_hiding = true;        // civis / cnorm: CSI ? 25 l / h
+    bool cursor_shapes = true;        // Ss: CSI n SP q
+    std::string cursor_shape_reset = "\x1b[0 q";  // Se
+    // The line-drawing set: switching it on (once, at the start), in and
+    // out, and what to send in it for each VT100 line-drawing letter
+    // (acsc); 0 where the terminal has none.
+    std::string enable_line_drawing;
+    std::string start_line_drawing = "\x1b(0";
+    std::string end_line_drawing = "\x1b(B";
+    std::array<char, 128> line_drawing{};
+
+    // The xterm baseline: what the program assumes where it has no
+    // description (a terminal on the output only).
+    static TerminalDescription xterm();
+};
+
+// Reads the description of `term` (TERM; nullptr when unset). Nothing, and
+// a one-line reason in `why_not`, when the program cannot draw its screen
+// there: TERM unset, dumb, unknown, or without cursor addressing or a way
+// to clear the screen.
+std::optional<TerminalDescription> read_description(const char* term, std::string& why_not);
+
+}  // namespace terminal
