@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "arguments.hpp"
 #include "fuzz/fuzz_check.hpp"
+#include "voximark/arguments.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
@@ -24,10 +24,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // to check here.
         return 0;
     }
-    FUZZ_CHECK(request.delay_seconds <= voximark::max_delay_seconds);
-    FUZZ_CHECK(request.pager.size() <= voximark::max_number_length);
-    FUZZ_CHECK(request.pager.find('w') == std::string::npos);
-    FUZZ_CHECK(!request.port.device.empty());
-    FUZZ_CHECK(words.size() >= 4);
+    switch (request.mode) {
+        case voximark::Mode::Page:
+            FUZZ_CHECK(request.delay_seconds <= voximark::kMaxDelaySeconds);
+            FUZZ_CHECK(request.pager.size() <= voximark::kMaxNumberLength);
+            FUZZ_CHECK(request.pager.find('w') == std::string::npos);
+            FUZZ_CHECK(!request.port.device.empty());
+            FUZZ_CHECK(words.size() >= 4);
+            break;
+        case voximark::Mode::Probe:
+            FUZZ_CHECK(!request.port.device.empty());
+            FUZZ_CHECK(words.size() == 2);
+            break;
+        case voximark::Mode::Help:
+        case voximark::Mode::Version:
+            FUZZ_CHECK(words.size() == 1);
+            break;
+    }
     return 0;
 }

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_check.hpp"
-#include "result_words.hpp"
+#include "voximark/result_words.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view line(reinterpret_cast<const char*>(data), size);
