@@ -25,6 +25,17 @@ bool is_directory_file(const FileCause& file) {
     return file.name == files::kDirectoryFileName;
 }
 
+// A lock another program held for longer than the program waits.
+bool is_locked_elsewhere(int system_error) {
+    return system_error == EWOULDBLOCK || system_error == EAGAIN;
+}
+
+// The system's reason in the user's terms where its own words are not.
+std::string reason_of(int system_error) {
+    if (is_locked_elsewhere(system_error)) return "locked by another program";
+    return std::strerror(system_error);
+}
+
 bool is_access_refused(int system_error) {
     return system_error == EACCES || system_error == EPERM;
 }
@@ -99,6 +110,11 @@ std::string file_hint(const RunError& error, const FileCause& file) {
                    "mend the file in a text editor";
         }
     }
+    if (is_locked_elsewhere(system_error)) {
+        return "another program, most likely a second tonequil adding an entry in " +
+               file.directory + ", kept " + file.name +
+               " locked; start the program again once it is done";
+    }
     if (system_error == EROFS ||
         (file.action == FileAction::Create && is_access_refused(system_error))) {
         return "the program keeps " + file.name +
@@ -144,7 +160,7 @@ std::vector<std::string> explanation_of(const RunError& error) {
         what += failed;
         if (error.cause.system_error != 0) {
             what += " (";
-            what += std::strerror(error.cause.system_error);
+            what += reason_of(error.cause.system_error);
             what += ')';
         }
         what += ": ";

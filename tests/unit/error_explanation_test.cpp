@@ -54,6 +54,13 @@ TEST(ErrorExplanation, SaysWhatFailedAndWhatToDo) {
          file_error(ErrorNumber::FileNotFound, "DIALDIR.DIR", FileAction::Delete, ENOENT),
          {"tonequil: could not delete DIALDIR.DIR in /home/ann/pager (No such file or "
           "directory): File not found (error 53)"}},
+        {"DIALDIR.DIR locked by another copy while adding",
+         file_error(ErrorNumber::PermissionDenied, "DIALDIR.DIR", FileAction::OpenForWriting,
+                    EWOULDBLOCK),
+         {"tonequil: could not open DIALDIR.DIR in /home/ann/pager for writing (locked by "
+          "another program): Permission denied (error 70)",
+          "tonequil: another program, most likely a second tonequil adding an entry in "
+          "/home/ann/pager, kept DIALDIR.DIR locked; start the program again once it is done"}},
         {"TONEQUIL.CFG a directory",
          file_error(ErrorNumber::PathFileAccessError, "TONEQUIL.CFG", FileAction::OpenForReading,
                     0),
