@@ -8,10 +8,12 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace e2e {
 
@@ -42,6 +44,19 @@ PlainRun::PlainRun(const PlainRunOptions& options) : directory_(options.director
     const std::string keys_path = keys_file_.string();
     const std::string output_path = output_file_.string();
     const std::string directory_path = directory_.string();
+    // A small fixed environment, built before the fork: nothing of the
+    // test's own (COMSPEC, TONEQUIL_PRINTER, the locale) reaches the
+    // program; the sanitizers' settings pass through.
+    std::vector<std::string> environment{"PATH=/usr/bin:/bin", "TERM=xterm-256color",
+                                         "LANG=C.UTF-8"};
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+        if (const char* value = std::getenv(name))
+            environment.push_back(std::string(name) + "=" + value);
+    }
+    std::vector<char*> envp;
+    for (std::string& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    char* const argv[] = {const_cast<char*>(TONEQUIL_BINARY), nullptr};
     child_ = ::fork();
     if (child_ < 0) throw std::runtime_error("fork");
     if (child_ == 0) {
@@ -61,10 +76,7 @@ PlainRun::PlainRun(const PlainRunOptions& options) : directory_(options.director
             if (wanted[fd] > 2) ::close(wanted[fd]);
             if (wanted[fd] < 0) ::close(fd);
         }
-        ::setenv("PATH", "/usr/bin:/bin", 1);
-        ::setenv("TERM", "xterm-256color", 1);
-        ::setenv("LANG", "C.UTF-8", 1);
-        ::execl(TONEQUIL_BINARY, TONEQUIL_BINARY, static_cast<char*>(nullptr));
+        ::execve(TONEQUIL_BINARY, argv, envp.data());
         ::_exit(127);
     }
 }

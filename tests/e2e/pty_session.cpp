@@ -1,4 +1,5 @@
 #include "e2e/pty_session.hpp"
+#include "support/nobody.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -210,7 +211,7 @@ void PtySession::start(const ScratchDirectory& directory, const LaunchOptions& o
         // A forced crash leaves no core file behind.
         rlimit no_core{0, 0};
         setrlimit(RLIMIT_CORE, &no_core);
-        if (drop_root && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(125);
+        if (drop_root && !testing_support::become_nobody()) _exit(125);
         if (chdir(working_directory.c_str()) != 0) _exit(126);
         execve(program.c_str(), argv.data(), envp.data());
         _exit(127);

@@ -1,5 +1,7 @@
 #include "support/unprivileged_child.hpp"
 
+#include "support/nobody.hpp"
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,8 +32,7 @@ void write_all(int fd, std::string_view text) {
         if (geteuid() == 0) {
             // The working directory must stay usable by the user "nobody".
             chmod(".", 0777);
-            if (setgid(65534) != 0 || setuid(65534) != 0)
-                checks.expect(false, "could not drop root's rights");
+            if (!become_nobody()) checks.expect(false, "could not drop root's rights");
         }
         if (checks.failures().empty()) body(checks);
     } catch (const std::exception& error) {

@@ -42,9 +42,14 @@ class AddCrash : public testing_support::InTemporaryDirectory {
             killing.after_call = [&](Call) {
                 if (++made == last) ::raise(SIGKILL);
             };
-            const files::SystemCallsReplaced replaced(killing);
-            files::FileTable files;
-            files::append_entry(files, entry);
+            // An error ends the child here, never in the test framework.
+            try {
+                const files::SystemCallsReplaced replaced(killing);
+                files::FileTable files;
+                files::append_entry(files, entry);
+            } catch (...) {
+                ::_exit(2);
+            }
             ::_exit(0);
         }
         int status = 0;

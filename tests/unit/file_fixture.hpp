@@ -72,7 +72,15 @@ std::optional<values::ErrorNumber> error_raised(Action&& action) {
 // identities.
 inline int exit_status_in_child(const std::function<int()>& step) {
     const pid_t child = ::fork();
-    if (child == 0) ::_exit(step());
+    if (child == 0) {
+        // The child never returns into the test framework, which would run
+        // the rest of the suite again inside it.
+        try {
+            ::_exit(step());
+        } catch (...) {
+            ::_exit(255);
+        }
+    }
     int status = 0;
     if (child < 0 || ::waitpid(child, &status, 0) != child) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

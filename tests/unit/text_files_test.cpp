@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/nobody.hpp"
 #include "unit/file_fixture.hpp"
 #include "values/run_error.hpp"
 
@@ -435,7 +436,7 @@ TEST_F(TextFilesTest, AReadOnlyFileIsNeitherAppendedToNorDeleted) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const int status = exit_status_in_child([&] {
-            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 1;
+            if (::geteuid() == 0 && !testing_support::become_nobody()) return 1;
             FileTable table;
             return error_status([&] { c.action(table); });
         });
