@@ -16,7 +16,13 @@ int main(int argc, char** argv) {
     if (!posix::fill_closed_standard_descriptors()) return EXIT_FAILURE;
     if (const std::optional<int> answered = app::answer_about_the_program(argc, argv, std::cout))
         return *answered;
-    const std::unique_ptr<console::Terminal> tty = terminal::open_terminal();
+    std::unique_ptr<console::Terminal> tty;
+    try {
+        tty = terminal::open_terminal();
+    } catch (const terminal::TerminalRefused& refused) {
+        std::cerr << refused.reason << '\n';
+        return EXIT_FAILURE;
+    }
     const char* printer_device = std::getenv("TONEQUIL_PRINTER");
     console::PrinterEcho printer(
         printer_device != nullptr && *printer_device != '\0' ? printer_device : "/dev/lp0");

@@ -151,6 +151,8 @@ void Console::write_glyph(std::uint8_t byte) {
 }
 
 void Console::echo(std::string_view bytes) {
+    // Every glyph comes here; with the echo off there is nothing to do.
+    if (!printer_.is_on()) return;
     // Ctrl+Break stops the program also while a slow printer is waited for.
     printer_.echo(bytes, [this] { return terminal_.take_break_signal(); });
 }

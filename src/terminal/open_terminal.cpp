@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <clocale>
-#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -24,8 +23,7 @@ std::unique_ptr<console::Terminal> open_terminal() {
             capabilities->terminal = *described;
         } else if (isatty(STDIN_FILENO) == 1) {
             // Nothing is touched yet: no terminal mode, no file.
-            std::fprintf(stderr, "%s\n", why_not.c_str());
-            std::exit(1);
+            throw TerminalRefused{why_not};
         }
         // Keys from elsewhere and a terminal of unknown kind on the output:
         // drawn as for an xterm.

@@ -59,21 +59,26 @@ bool in_foreground(int fd) {
 // tcsetattr from a background process group draws SIGTTOU, which would
 // stop the program in the middle of giving the terminal back; with
 // SIGTTOU blocked the change is made.
-void restore_modes(int fd, const termios& modes) {
+//
+// Drain::Yes (TCSADRAIN): what was written reaches the terminal in the
+// program's modes before the saved ones come back. An ending signal does
+// not wait for that: with output stalled (a stuck link, a terminal not
+// read) the drain would never end, and neither would the program.
+enum class Drain { Yes, No };
+
+void restore_modes(int fd, const termios& modes, Drain drain) {
     if (fd < 0) return;
     sigset_t ttou, old;
     sigemptyset(&ttou);
     sigaddset(&ttou, SIGTTOU);
     sigprocmask(SIG_BLOCK, &ttou, &old);
-    // TCSADRAIN: what was written reaches the terminal in the program's
-    // modes before the saved ones come back.
-    tcsetattr(fd, TCSADRAIN, &modes);
+    tcsetattr(fd, drain == Drain::Yes ? TCSADRAIN : TCSANOW, &modes);
     sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
-void restore_saved_modes() {
-    restore_modes(g_settings.input_fd, g_settings.input_saved);
-    restore_modes(g_settings.output_fd, g_settings.output_saved);
+void restore_saved_modes(Drain drain = Drain::Yes) {
+    restore_modes(g_settings.input_fd, g_settings.input_saved, drain);
+    restore_modes(g_settings.output_fd, g_settings.output_saved, drain);
 }
 
 // Taking the terminal in the background does draw SIGTTOU: the program
@@ -96,11 +101,11 @@ void enter_raw_now() {
 
 // The leave string and the saved modes, keeping raw mode wanted (a stop
 // takes it back when the program continues).
-void leave_now() {
+void leave_now(Drain drain = Drain::Yes) {
     if (!g_modes_changed) return;
     g_raw = 0;
     write_bytes(g_settings.leave);
-    restore_saved_modes();
+    restore_saved_modes(drain);
     // A stop in the middle of entering raw mode: the entering goes on
     // when the program continues, so the modes change again.
     if (!g_entering) g_modes_changed = 0;
@@ -122,7 +127,7 @@ void retake_after_stop() {
 }
 
 void on_ending_signal(int signal_number) {
-    leave_now();
+    leave_now(Drain::No);
     signal(signal_number, SIG_DFL);
     raise(signal_number);  // delivered with the default action once this returns
 }
