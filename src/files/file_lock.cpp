@@ -21,11 +21,6 @@ using namespace std::chrono_literals;
 constexpr auto kLockWait = 2000ms;
 constexpr auto kLockRetryPause = 5ms;
 
-int open_retrying(const std::string& path, int flags) {
-    return posix::retry_on_interrupt(
-        [&] { return system_calls().open(path.c_str(), flags, 0666); });
-}
-
 // 0 once the lock is held; EWOULDBLOCK when it was not granted within the
 // wait; the errno of any other failure.
 int take_lock(int fd) {
@@ -72,14 +67,15 @@ LockedFile open_locked_for_appending(std::string_view name) {
     const std::string path(name);
     return open_and_lock(path, FileOperation::OpenForAppending, name, [&] {
         LockedFile file;
-        file.handle = FileHandle(open_retrying(path, O_RDWR | O_CLOEXEC));
+        file.handle = FileHandle(open_retrying(path.c_str(), O_RDWR | O_CLOEXEC));
         if (!file.handle.is_open() && errno == ENOENT) {
             file.created = true;
-            file.handle = FileHandle(open_retrying(path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC));
+            file.handle =
+                FileHandle(open_retrying(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC));
             // A link to a missing file exists, yet does not open: the file
             // is created where it points.
             if (!file.handle.is_open() && errno == EEXIST) {
-                file.handle = FileHandle(open_retrying(path, O_RDWR | O_CREAT | O_CLOEXEC));
+                file.handle = FileHandle(open_retrying(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC));
             }
         }
         if (!file.handle.is_open()) raise_os_error(FileOperation::OpenForAppending, errno, name);
@@ -92,7 +88,7 @@ FileHandle lock_for_deleting(std::string_view name) {
     LockedFile file = open_and_lock(path, FileOperation::Delete, name, [&] {
         LockedFile opened;
         // Not blocking: a FIFO under the name must not wait for a writer.
-        opened.handle = FileHandle(open_retrying(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+        opened.handle = FileHandle(open_retrying(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
         if (!opened.handle.is_open() && errno != EACCES && errno != EPERM) {
             raise_os_error(FileOperation::Delete, errno, name);
         }

@@ -15,11 +15,6 @@ namespace files {
 
 namespace {
 
-int open_retrying(const std::string& name, int flags) {
-    return posix::retry_on_interrupt(
-        [&] { return system_calls().open(name.c_str(), flags, 0666); });
-}
-
 struct stat status_of(int fd, FileOperation operation) {
     struct stat status {};
     if (system_calls().fstat(fd, &status) != 0) raise_os_error(operation, errno, {});
@@ -36,7 +31,7 @@ OpenFile::OpenFile(FileHandle fd, const struct stat& status, Access access)
 
 std::unique_ptr<OpenFile> OpenFile::for_reading(std::string_view name) {
     const std::string path(name);
-    FileHandle fd(open_retrying(path, O_RDONLY | O_CLOEXEC));
+    FileHandle fd(open_retrying(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) raise_os_error(FileOperation::OpenForReading, errno, name);
     const struct stat status = status_of(fd.get(), FileOperation::OpenForReading);
     // A directory opens for reading but holds no text.

@@ -4,6 +4,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "posix/retry.hpp"
+
 namespace files {
 
 namespace {
@@ -67,6 +69,10 @@ SystemCallsReplaced::SystemCallsReplaced(SystemCalls& replacement) : previous_(i
 
 SystemCallsReplaced::~SystemCallsReplaced() {
     in_use = previous_;
+}
+
+int open_retrying(const char* path, int flags) {
+    return posix::retry_on_interrupt([&] { return system_calls().open(path, flags, 0666); });
 }
 
 }  // namespace files

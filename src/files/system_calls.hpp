@@ -34,6 +34,11 @@ class SystemCalls {
 // The calls in use: the system's own unless a test has replaced them.
 SystemCalls& system_calls();
 
+// Opens a file of the current directory through the calls in use, again
+// where a signal interrupted the open; new files get mode 0666 less the
+// umask.
+int open_retrying(const char* path, int flags);
+
 // Puts `replacement` in use for as long as this lives.
 class SystemCallsReplaced {
   public:
