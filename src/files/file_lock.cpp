@@ -8,7 +8,6 @@
 #include <string>
 #include <thread>
 
-#include "posix/retry.hpp"
 
 namespace files {
 

@@ -8,7 +8,6 @@
 #include "files/file_lock.hpp"
 #include "files/os_errors.hpp"
 #include "files/system_calls.hpp"
-#include "posix/retry.hpp"
 #include "values/run_error.hpp"
 
 namespace files {
