@@ -49,7 +49,9 @@ class UucpLock {
     void release() noexcept;
 
   private:
-    bool link_into_place(const std::string& temporary, const std::string& device);
+    bool link_into_place(const std::string& directory, const std::string& temporary,
+                         const std::string& device);
+    std::optional<bool> remove_stale(const std::string& directory, pid_t stale);
 
     std::string path_;
     bool held_ = false;
