@@ -130,12 +130,24 @@ const Case kCases[] = {
      "outcome: line lost"},
 };
 
+// A script that keeps a reply back, or sends it late, has VOXIMARK wait out a time-out: that
+// is the case under test, and short time-outs keep it quick. Every other run gets its replies
+// at once, and time-outs that a loaded machine cannot run out.
+bool waits_out_silence(const ModemScript& script) {
+    if (script.otherwise.empty()) return true;
+    for (const auto& answer : script.answers) {
+        if (answer.reply.empty() || answer.delay.count() > 0) return true;
+    }
+    return false;
+}
+
 TEST(VoximarkScenarios, EachModemAnswerEndsAsExpected) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         FakeModem modem(c.modem);
         const termios before = modem.line_settings();
-        const ChildResult run = run_voximark({"0", modem.slave_path(), c.pager, "5556789"}, kQuick);
+        const ChildResult run = run_voximark({"0", modem.slave_path(), c.pager, "5556789"},
+                                             waits_out_silence(c.modem) ? kQuick : kPatient);
         SCOPED_TRACE("report:\n" + run.out + run.err);
         EXPECT_EQ(modem.finish(), c.sent);
         EXPECT_EQ(run.exit_status(), c.status);
