@@ -144,6 +144,32 @@ std::optional<pid_t> lock_file_pid(std::string_view content) {
     return static_cast<pid_t>(value);
 }
 
+// The lock is first moved aside, where no one else looks, and only removed there if it still
+// names the process that has ended; what else was moved aside by mistake goes back in place.
+StaleLock remove_stale_lock(const std::string& directory, const std::string& path, pid_t stale,
+                            std::string& problem) {
+    std::string aside = directory + "/LSTALE.XXXXXX";
+    const posix::FileDescriptor fd(::mkostemp(aside.data(), O_CLOEXEC));
+    if (fd.get() < 0) {
+        problem = "cannot write in " + printable(directory) + ": " + error_text(errno);
+        return StaleLock::Failed;
+    }
+    // rename() replaces the placeholder in one step: the lock is either in place or aside.
+    if (::rename(path.c_str(), aside.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(aside.c_str());
+        if (error == ENOENT) return StaleLock::Gone;
+        problem = "cannot remove the stale " + printable(path) + ": " + error_text(error);
+        return StaleLock::Failed;
+    }
+    const auto content = read_small_file(aside, kMostLockBytes);
+    const bool still_stale = content && lock_file_pid(*content) == stale;
+    // If yet another lock has been made meanwhile, that one stands, and the caller finds it.
+    if (!still_stale) ::link(aside.c_str(), path.c_str());
+    ::unlink(aside.c_str());
+    return still_stale ? StaleLock::Removed : StaleLock::Replaced;
+}
+
 UucpLock::UucpLock(const std::string& directory, const std::string& device)
     : path_(lock_file_path(directory, device)) {
     // A name no other file has, whoever left files in the (often sticky, shared) directory.
@@ -197,41 +223,12 @@ bool UucpLock::link_into_place(const std::string& directory, const std::string& 
             throw PortInUseError(printable(device) + " is in use by " + holder_text(*pid) +
                                  ", which holds " + printable(path_));
         }
-        const auto removed = remove_stale(directory, *pid);
-        if (!removed) return false;
-        if (*removed) stale_pid_ = *pid;
+        const StaleLock removal = remove_stale_lock(directory, path_, *pid, problem_);
+        if (removal == StaleLock::Failed) return false;
+        if (removal == StaleLock::Removed) stale_pid_ = *pid;
     }
     problem_ = printable(path_) + " keeps coming back";
     return false;
-}
-
-// Another program may have removed the leftover and taken the port between our reading the
-// lock and removing it, so the lock is first moved aside, where no one else looks, and only
-// removed there if it still names the process that has ended. A fresh lock moved aside by
-// mistake goes back in place, and the next round finds its holder. True when the leftover was
-// removed, false when the lock went away or changed meanwhile, nothing with problem_ set.
-std::optional<bool> UucpLock::remove_stale(const std::string& directory, pid_t stale) {
-    std::string aside = directory + "/LSTALE.XXXXXX";
-    const posix::FileDescriptor fd(::mkostemp(aside.data(), O_CLOEXEC));
-    if (fd.get() < 0) {
-        problem_ = "cannot write in " + printable(directory) + ": " + error_text(errno);
-        return std::nullopt;
-    }
-    // rename() replaces the placeholder in one step: the lock is either in place or aside.
-    if (::rename(path_.c_str(), aside.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(aside.c_str());
-        if (error == ENOENT) return false;  // its holder or another program removed it
-        problem_ = "cannot remove the stale " + printable(path_) + ": " + error_text(error);
-        return std::nullopt;
-    }
-    const auto content = read_small_file(aside, kMostLockBytes);
-    const bool still_stale = content && lock_file_pid(*content) == stale;
-    // Put back a lock that is not the leftover; if yet another has been made meanwhile, that
-    // one stands and the next round finds it.
-    if (!still_stale) ::link(aside.c_str(), path_.c_str());
-    ::unlink(aside.c_str());
-    return still_stale;
 }
 
 UucpLock::UucpLock(UucpLock&& other) noexcept

@@ -117,5 +117,36 @@ TEST(VoximarkUucpLock, IsReadableByAllWhateverTheUmask) {
     std::filesystem::remove_all(directory, removed);
 }
 
+// Between the reading of a leftover lock and its removal, another program may have removed
+// it and put a lock of its own in place.
+TEST(VoximarkUucpLock, ALeftoverIsRemovedOnlyWhileItStillNamesTheEndedProcess) {
+    const std::string directory = voximark_test::test_lock_dir() + "/stale";
+    std::filesystem::create_directory(directory);
+    const std::string path = directory + "/LCK..ttyS0";
+    const pid_t ended = 99998;
+    std::string problem;
+
+    { std::ofstream(path) << lock_file_content(ended); }
+    EXPECT_EQ(remove_stale_lock(directory, path, ended, problem), StaleLock::Removed);
+    EXPECT_EQ(files_in(directory), 0u);
+
+    { std::ofstream(path) << "     12345\n"; }
+    EXPECT_EQ(remove_stale_lock(directory, path, ended, problem), StaleLock::Replaced);
+    EXPECT_EQ(read_file(path), "     12345\n");
+    EXPECT_EQ(files_in(directory), 1u);
+    std::filesystem::remove(path);
+
+    EXPECT_EQ(remove_stale_lock(directory, path, ended, problem), StaleLock::Gone);
+    EXPECT_EQ(files_in(directory), 0u);
+    EXPECT_EQ(problem, "");
+
+    EXPECT_EQ(remove_stale_lock(directory + "/missing", directory + "/missing/LCK..ttyS0", ended,
+                                problem),
+              StaleLock::Failed);
+    EXPECT_NE(problem, "");
+    std::error_code removed;
+    std::filesystem::remove_all(directory, removed);
+}
+
 }  // namespace
 }  // namespace voximark
