@@ -31,9 +31,7 @@ std::string redial_text(const DialPlan& plan) {
            std::to_string(plan.redial_wait.count()) + " s after each hang-up";
 }
 
-}  // namespace
-
-void show_dry_run(const DialPlan& plan, Report& report) {
+void show_steps(const DialPlan& plan, Report& report) {
     report.line("dry run: nothing is opened or sent");
     report.device(plan);
     report.line("lock: " + printable(lock_file_path(plan.lock_dir, plan.port.device)));
@@ -41,6 +39,16 @@ void show_dry_run(const DialPlan& plan, Report& report) {
     for (const Step& step : plan.steps) {
         report.line("step " + std::to_string(number++) + ": " + describe(step));
     }
+}
+
+}  // namespace
+
+void show_probe_dry_run(const DialPlan& plan, Report& report) {
+    show_steps(plan, report);
+}
+
+void show_dry_run(const DialPlan& plan, Report& report) {
+    show_steps(plan, report);
     report.line(redial_text(plan));
     report.line("one-command form: " + wire(plan.one_command_form));
 }

@@ -10,4 +10,7 @@ namespace voximark {
 // byte, without opening anything.
 void show_dry_run(const DialPlan& plan, Report& report);
 
+// The same for a probe: the device, the line settings, the lock file and the commands.
+void show_probe_dry_run(const DialPlan& plan, Report& report);
+
 }  // namespace voximark

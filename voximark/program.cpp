@@ -89,6 +89,10 @@ ProgramResult page_on_port(const Request& request, const Settings& settings, Rep
 
 ProgramResult probe_port(const Request& request, const Settings& settings, Report& report) {
     const DialPlan plan = make_probe_plan(request.port, settings);
+    if (settings.dry_run) {
+        show_probe_dry_run(plan, report);
+        return finish(report, Outcome::DryRun, {});
+    }
     return end_of(report, use_port(plan, report, [&](Modem& modem, Sleeper&) {
                       return probe(plan, modem, report);
                   }));

@@ -45,9 +45,10 @@ StopOnSignals::StopOnSignals(StopSignal& stop) {
     sigemptyset(&action.sa_mask);
     ::sigaction(SIGINT, &action, &old_int_);
     ::sigaction(SIGTERM, &action, &old_term_);
-    ::sigaction(SIGHUP, &action, &old_hup_);
-    // Started with hang-ups ignored (nohup), it keeps ignoring them.
-    if (old_hup_.sa_handler == SIG_IGN) ::sigaction(SIGHUP, &old_hup_, nullptr);
+    // Started with hang-ups ignored (nohup), it keeps ignoring them: the old action is read
+    // first, so that a hang-up never finds the handler in place, not even for a moment.
+    ::sigaction(SIGHUP, nullptr, &old_hup_);
+    if (old_hup_.sa_handler != SIG_IGN) ::sigaction(SIGHUP, &action, nullptr);
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);

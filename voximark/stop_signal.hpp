@@ -32,8 +32,8 @@ class StopSignal {
 
 // While it lives, SIGINT, SIGTERM and SIGHUP (the terminal closed) stop the given run
 // instead of killing the process, so that the modem is hung up, the line put back and the
-// lock file removed first. SIGPIPE is ignored for the same
-// reason: a reader that goes away must not end the run with the modem off-hook.
+// lock file removed first; a SIGHUP that was ignored at the start stays ignored. SIGPIPE is ignored
+// for the same reason: a reader that goes away must not end the run with the modem off-hook.
 class StopOnSignals {
   public:
     explicit StopOnSignals(StopSignal& stop);

@@ -69,8 +69,11 @@ bool write_all(int fd, std::string_view bytes) {
     return true;
 }
 
-// A process of another user answers EPERM: it is running all the same.
+// A process of another user answers EPERM: it is running all the same. A lock naming this
+// very process was left by an earlier one that had its PID (before a reboot, or in another
+// container): it is no holder.
 bool is_running(pid_t pid) {
+    if (pid == ::getpid()) return false;
     return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
@@ -141,20 +144,42 @@ std::optional<pid_t> lock_file_pid(std::string_view content) {
     return static_cast<pid_t>(value);
 }
 
+// The lock is first moved aside, where no one else looks, and only removed there if it still
+// names the process that has ended; what else was moved aside by mistake goes back in place.
+StaleLock remove_stale_lock(const std::string& directory, const std::string& path, pid_t stale,
+                            std::string& problem) {
+    std::string aside = directory + "/LSTALE.XXXXXX";
+    const posix::FileDescriptor fd(::mkostemp(aside.data(), O_CLOEXEC));
+    if (fd.get() < 0) {
+        problem = "cannot write in " + printable(directory) + ": " + error_text(errno);
+        return StaleLock::Failed;
+    }
+    // rename() replaces the placeholder in one step: the lock is either in place or aside.
+    if (::rename(path.c_str(), aside.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(aside.c_str());
+        if (error == ENOENT) return StaleLock::Gone;
+        problem = "cannot remove the stale " + printable(path) + ": " + error_text(error);
+        return StaleLock::Failed;
+    }
+    const auto content = read_small_file(aside, kMostLockBytes);
+    const bool still_stale = content && lock_file_pid(*content) == stale;
+    // If yet another lock has been made meanwhile, that one stands, and the caller finds it.
+    if (!still_stale) ::link(aside.c_str(), path.c_str());
+    ::unlink(aside.c_str());
+    return still_stale ? StaleLock::Removed : StaleLock::Replaced;
+}
+
 UucpLock::UucpLock(const std::string& directory, const std::string& device)
     : path_(lock_file_path(directory, device)) {
-    const std::string temporary = directory + "/LTMP." + std::to_string(::getpid());
-    // A leftover of an earlier process that had this PID; no running process can own it.
-    ::unlink(temporary.c_str());
-    posix::FileDescriptor fd(posix::retry_on_interrupt([&] {
-        return ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                      kLockMode);
-    }));
+    // A name no other file has, whoever left files in the (often sticky, shared) directory.
+    std::string temporary = directory + "/LTMP.XXXXXX";
+    posix::FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (fd.get() < 0) {
         problem_ = "cannot write in " + printable(directory) + ": " + error_text(errno);
         return;
     }
-    // The umask must not hide the holder from the other programs.
+    // mkstemp makes it 0600, and the umask must not hide the holder from the other programs.
     ::fchmod(fd.get(), kLockMode);
     const bool written = write_all(fd.get(), lock_file_content(::getpid()));
     const int write_error = errno;
@@ -165,7 +190,7 @@ UucpLock::UucpLock(const std::string& directory, const std::string& device)
         return;
     }
     try {
-        held_ = link_into_place(temporary, device);
+        held_ = link_into_place(directory, temporary, device);
     } catch (...) {
         ::unlink(temporary.c_str());
         throw;
@@ -175,7 +200,8 @@ UucpLock::UucpLock(const std::string& directory, const std::string& device)
 
 // link() never replaces a file, so of two programs linking at once only one gets the lock,
 // and the lock file never exists without its PID in it.
-bool UucpLock::link_into_place(const std::string& temporary, const std::string& device) {
+bool UucpLock::link_into_place(const std::string& directory, const std::string& temporary,
+                               const std::string& device) {
     for (int round = 0; round < kLinkRounds; ++round) {
         if (::link(temporary.c_str(), path_.c_str()) == 0) return true;
         if (errno != EEXIST) {
@@ -197,11 +223,9 @@ bool UucpLock::link_into_place(const std::string& temporary, const std::string& 
             throw PortInUseError(printable(device) + " is in use by " + holder_text(*pid) +
                                  ", which holds " + printable(path_));
         }
-        if (::unlink(path_.c_str()) != 0 && errno != ENOENT) {
-            problem_ = "cannot remove the stale " + printable(path_) + ": " + error_text(errno);
-            return false;
-        }
-        stale_pid_ = *pid;
+        const StaleLock removal = remove_stale_lock(directory, path_, *pid, problem_);
+        if (removal == StaleLock::Failed) return false;
+        if (removal == StaleLock::Removed) stale_pid_ = *pid;
     }
     problem_ = printable(path_) + " keeps coming back";
     return false;

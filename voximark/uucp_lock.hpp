@@ -24,6 +24,19 @@ std::string lock_file_content(pid_t pid);
 // The process a lock file's bytes name, or nothing when they name none.
 std::optional<pid_t> lock_file_pid(std::string_view content);
 
+enum class StaleLock {
+    Removed,   // the lock still named the process that has ended, and is gone
+    Gone,      // no lock was there any more
+    Replaced,  // the lock names another process now, and is left in place
+    Failed,    // it could not be moved aside; the problem says why
+};
+
+// Removes the lock file at `path`, in `directory`, that named the process `stale`, which has
+// ended, unless it has changed since it was read: another program may have removed the
+// leftover and taken the port between the reading and the removal.
+StaleLock remove_stale_lock(const std::string& directory, const std::string& path, pid_t stale,
+                            std::string& problem);
+
 // The port's lock, held from construction until release() or destruction, which remove the
 // file again if it still names this process. A lock left by a process that has ended is
 // removed and taken. Where the lock directory is missing or may not be written, nothing is
@@ -49,7 +62,8 @@ class UucpLock {
     void release() noexcept;
 
   private:
-    bool link_into_place(const std::string& temporary, const std::string& device);
+    bool link_into_place(const std::string& directory, const std::string& temporary,
+                         const std::string& device);
 
     std::string path_;
     bool held_ = false;

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
+#include <system_error>
 
 extern char** environ;
 
@@ -41,7 +42,10 @@ class TemporaryDirectory {
         ::chmod(name.c_str(), 0755);
         path = name;
     }
-    ~TemporaryDirectory() { std::filesystem::remove_all(path); }
+    ~TemporaryDirectory() {
+        std::error_code removed;
+        std::filesystem::remove_all(path, removed);
+    }
     std::string path;
 };
 
@@ -59,6 +63,26 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
 const std::string& test_lock_dir() {
     static const TemporaryDirectory directory;
     return directory.path;
+}
+
+std::string why_unprivileged_cannot_run() {
+    if (::geteuid() != 0) return {};
+    const pid_t pid = ::fork();
+    if (pid < 0) return "fork failed";
+    if (pid == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
+            ::_exit(2);
+        }
+        ::_exit(::access(VOXIMARK_BINARY, X_OK) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {};
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 1) {
+        return std::string("user nobody cannot reach ") + VOXIMARK_BINARY +
+               " (a directory on its path is closed to other users)";
+    }
+    return "cannot become user nobody";
 }
 
 bool ChildResult::exited() const {

@@ -11,34 +11,29 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
+#include <system_error>
 
 #include "voximark/child_process.hpp"
 #include "voximark/fake_modem.hpp"
+#include "voximark/page_script.hpp"
 
 namespace voximark_test {
 namespace {
-
-const std::string kWholePage = "ATZ\rATE0V1Q0X4\rATDT5551234;\rATDT5556789#;\rATH0\r";
-const std::map<std::string, std::string> kQuick{{"VOXIMARK_TIMEOUT_MS", "300"},
-                                                {"VOXIMARK_DIAL_TIMEOUT_MS", "300"}};
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 
 void write_file(const std::string& path, const std::string& content) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
 }
 
-// What the other serial programs write: the PID in ten characters and a newline.
+// What the other serial programs write: the PID right-aligned in ten characters and a
+// newline, as in "      1234\n".
 std::string pid_text(pid_t pid) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%10d\n", static_cast<int>(pid));
-    return text;
+    const std::string digits = std::to_string(pid);
+    return std::string(10 - digits.size(), ' ') + digits + "\n";
+}
+
+TEST(VoximarkLockFile, TheTestsLockBytesAreThoseOfTheOtherPrograms) {
+    EXPECT_EQ(pid_text(1234), "      1234\n");
+    EXPECT_EQ(pid_text(2147483647), "2147483647\n");
 }
 
 // A process that has come and gone.
@@ -87,19 +82,26 @@ TEST(VoximarkLockFile, EachLockStateEndsAsExpected) {
         SCOPED_TRACE(c.name);
         FakeModem modem({});
         const termios before = modem.line_settings();
+        std::error_code removed;
         const std::string dir = test_lock_dir() + "/states-" + std::to_string(++number);
         const std::string lock = dir + "/" + modem.lock_file_name();
         if (c.directory != Directory::Missing) std::filesystem::create_directory(dir);
         if (c.lock_before) write_file(lock, *c.lock_before);
         RunAs run_as = RunAs::Self;
         if (c.directory == Directory::ReadOnly) {
+            if (const std::string why = why_unprivileged_cannot_run(); !why.empty()) {
+                std::filesystem::remove_all(dir, removed);
+                GTEST_SKIP() << "the read-only lock directory case needs a user other than "
+                                "root to run the binary: "
+                             << why;
+            }
             ::chmod(dir.c_str(), 0555);
             // Root writes in any directory, so the run is made as a user, who needs the line.
             ::chmod(modem.slave_path().c_str(), 0666);
             run_as = RunAs::Unprivileged;
         }
 
-        std::map<std::string, std::string> settings = kQuick;
+        std::map<std::string, std::string> settings = kPatient;
         settings["VOXIMARK_LOCK_DIR"] = dir;
         const ChildResult run =
             run_voximark({"0", modem.slave_path(), "5551234", "5556789"}, settings, run_as);
@@ -128,14 +130,14 @@ TEST(VoximarkLockFile, EachLockStateEndsAsExpected) {
             const auto left = std::distance(std::filesystem::directory_iterator(dir), {});
             EXPECT_EQ(left, c.lock_stays ? 1 : 0);
         }
-        std::filesystem::remove_all(dir);
+        std::filesystem::remove_all(dir, removed);
     }
 }
 
 TEST(VoximarkLockFile, HeldWhileDiallingKeepsASecondRunOutAndGoesWithSigterm) {
     FakeModem modem({});
     const std::string lock = test_lock_dir() + "/" + modem.lock_file_name();
-    Child first({"60", modem.slave_path(), "5551234", "5556789"}, kQuick);
+    Child first({"60", modem.slave_path(), "5551234", "5556789"}, kPatient);
     ASSERT_TRUE(first.read_until(".. waiting 60 s"));
     EXPECT_EQ(read_file(lock), pid_text(first.pid()));
     struct stat status {};
@@ -143,12 +145,16 @@ TEST(VoximarkLockFile, HeldWhileDiallingKeepsASecondRunOutAndGoesWithSigterm) {
     EXPECT_EQ(status.st_mode & 0777, 0644u);
 
     const ChildResult second =
-        run_voximark({"0", modem.slave_path(), "5551234", "5556789"}, kQuick);
+        run_voximark({"0", modem.slave_path(), "5551234", "5556789"}, kPatient);
     EXPECT_EQ(second.exit_status(), 13);
+    // The holder's command line is shown up to its first 100 bytes, and the binary's path,
+    // which comes first, is as long as the clone's path makes it.
+    std::string command =
+        std::string(VOXIMARK_BINARY) + " 60 " + modem.slave_path() + " 5551234 5556789";
+    if (command.size() > 100) command = command.substr(0, 100) + "...";
     EXPECT_EQ(second.last_line(), "outcome: port in use (" + modem.slave_path() +
                                       " is in use by process " + std::to_string(first.pid()) +
-                                      " (" + VOXIMARK_BINARY + " 60 " + modem.slave_path() +
-                                      " 5551234 5556789), which holds " + lock + ")");
+                                      " (" + command + "), which holds " + lock + ")");
 
     first.send_signal(SIGTERM);
     const ChildResult run = first.finish();

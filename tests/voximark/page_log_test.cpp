@@ -13,6 +13,7 @@
 
 #include "voximark/child_process.hpp"
 #include "voximark/fake_modem.hpp"
+#include "voximark/page_script.hpp"
 
 namespace voximark_test {
 namespace {
@@ -98,7 +99,8 @@ TEST(VoximarkPageLog, EachPageLeavesOneLineAtItsLevel) {
         LogSocket log;
         std::map<std::string, std::string> settings = c.settings;
         settings["VOXIMARK_SYSLOG_SOCKET"] = log.path();
-        settings["VOXIMARK_TIMEOUT_MS"] = "300";
+        // Every case's modem answers, or none is opened: the time-outs are never waited out.
+        settings.insert(kPatient.begin(), kPatient.end());
         std::vector<std::string> args = c.args;
         for (auto& arg : args) {
             if (arg == "@line") arg = modem.slave_path();

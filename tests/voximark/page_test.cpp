@@ -39,15 +39,18 @@ class RecordingSleeper : public Sleeper {
 
 class PageRun : public ::testing::Test {
   protected:
-    PageResult run(FakeModem& modem, Sleeper& sleeper, unsigned delay = 7) {
+    // Replies come at once: a time-out is only waited out where silence is under test, and
+    // elsewhere it is long enough that a loaded machine never runs it out.
+    PageResult run(FakeModem& modem, Sleeper& sleeper,
+                   std::chrono::milliseconds timeout = std::chrono::milliseconds(10'000)) {
         Request request;
-        request.delay_seconds = delay;
+        request.delay_seconds = 7;
         request.port = Port{"", modem.slave_path()};
         request.pager = "5551234";
         request.callback = "5556789";
         Settings settings;
-        settings.command_timeout = std::chrono::milliseconds(300);
-        settings.dial_timeout = std::chrono::milliseconds(300);
+        settings.command_timeout = timeout;
+        settings.dial_timeout = timeout;
         const DialPlan plan = make_dial_plan(request, settings);
         SerialLine line(plan.port.device, LineSettings{plan.speed, plan.rtscts});
         Modem conversation(line.fd(), stop.fd(), report);
@@ -97,7 +100,7 @@ TEST_F(PageRun, AStopRequestEndsTheWaitForAReplyButNotTheHangUp) {
 TEST_F(PageRun, AnUnconfirmedHangUpAfterThePageIsNotedButStillAPage) {
     FakeModem modem({.answers = {{"ATH0", ""}}});
     RecordingSleeper sleeper(modem, true);
-    const PageResult result = run(modem, sleeper);
+    const PageResult result = run(modem, sleeper, std::chrono::milliseconds(300));
 
     EXPECT_EQ(result.outcome, Outcome::Paged);
     EXPECT_NE(out.str().find("-> ATH0\n<- nothing within 300 ms\n.. the hang-up was not confirmed"),

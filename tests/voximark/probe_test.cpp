@@ -19,6 +19,8 @@ struct Case {
     int status;
     std::string last_line;
     std::string report_holds;
+    // Short only where the modem's silence is waited out.
+    std::string timeout_ms = "10000";
 };
 
 TEST(VoximarkProbe, ShowsWhatTheModemAnswersAndEndsAsAPageWould) {
@@ -42,7 +44,8 @@ TEST(VoximarkProbe, ShowsWhatTheModemAnswersAndEndsAsAPageWould) {
          "AT\rATH0\r",
          4,
          "outcome: no answer from the modem (while asking for the modem's attention)",
-         "-> AT\n<- nothing within 300 ms\n-> ATH0\n"},
+         "-> AT\n<- nothing within 300 ms\n-> ATH0\n",
+         "300"},
         {"a modem that refuses AT",
          {.answers = Answers{{"AT", "ERROR"}}},
          "AT\rATH0\r",
@@ -55,7 +58,7 @@ TEST(VoximarkProbe, ShowsWhatTheModemAnswersAndEndsAsAPageWould) {
         FakeModem modem(c.modem);
         const termios before = modem.line_settings();
         const ChildResult run =
-            run_voximark({"--probe", modem.slave_path()}, {{"VOXIMARK_TIMEOUT_MS", "300"}});
+            run_voximark({"--probe", modem.slave_path()}, {{"VOXIMARK_TIMEOUT_MS", c.timeout_ms}});
         SCOPED_TRACE("report:\n" + run.out + run.err);
         EXPECT_EQ(modem.finish(), c.sent);
         EXPECT_EQ(run.exit_status(), c.status);
@@ -67,6 +70,34 @@ TEST(VoximarkProbe, ShowsWhatTheModemAnswersAndEndsAsAPageWould) {
         EXPECT_FALSE(std::filesystem::exists(test_lock_dir() + "/" + modem.lock_file_name()));
         EXPECT_TRUE(same_line_settings(modem.line_settings(), before));
     }
+}
+
+TEST(VoximarkProbe, ADryRunShowsTheProbeAndOpensNothing) {
+    FakeModem modem({});
+    const termios before = modem.line_settings();
+    const std::string lock = test_lock_dir() + "/" + modem.lock_file_name();
+    const ChildResult run = run_voximark({"--probe", modem.slave_path()},
+                                         {{"VOXIMARK_DRY_RUN", "1"}, {"VOXIMARK_SPEED", "2400"}});
+    EXPECT_EQ(run.exit_status(), 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out,
+              "dry run: nothing is opened or sent\n"
+              "device: " +
+                  modem.slave_path() +
+                  "\n"
+                  "line: 2400 bps, 8N1, RTS/CTS off, CLOCAL, HUPCL\n"
+                  "lock: " +
+                  lock +
+                  "\n"
+                  "step 1: send \"AT\\r\", expect OK within 3000 ms\n"
+                  "step 2: send \"ATI\\r\", expect OK within 3000 ms\n"
+                  "step 3: send \"ATI3\\r\", expect OK within 3000 ms\n"
+                  "step 4: send \"ATH0\\r\", expect OK within 3000 ms; then drop DTR and close "
+                  "the line\n"
+                  "outcome: dry run, nothing sent\n");
+    EXPECT_EQ(modem.finish(), "");
+    EXPECT_FALSE(std::filesystem::exists(lock));
+    EXPECT_TRUE(same_line_settings(modem.line_settings(), before));
 }
 
 }  // namespace

@@ -7,14 +7,12 @@
 
 #include "voximark/child_process.hpp"
 #include "voximark/fake_modem.hpp"
+#include "voximark/page_script.hpp"
 
 namespace voximark_test {
 namespace {
 
-const std::string kTry = "ATZ\rATE0V1Q0X4\rATDT5551234;\r";  // up to the dial's reply
-const std::string kHangUp = "ATH0\r";
 const std::string kFailedTry = kTry + kHangUp;
-const std::string kWholePage = kTry + "ATDT5556789#;\r" + kHangUp;
 
 using Answers = std::vector<ModemScript::Answer>;
 

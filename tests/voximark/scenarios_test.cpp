@@ -4,23 +4,14 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <sstream>
 
 #include "voximark/child_process.hpp"
 #include "voximark/fake_modem.hpp"
+#include "voximark/page_script.hpp"
 
 namespace voximark_test {
 namespace {
-
-const std::string kReset = "ATZ\r";
-const std::string kSetUp = "ATE0V1Q0X4\r";
-const std::string kDialPager = "ATDT5551234;\r";
-const std::string kDialCallback = "ATDT5556789#;\r";
-const std::string kHangUp = "ATH0\r";
-const std::string kWholePage = kReset + kSetUp + kDialPager + kDialCallback + kHangUp;
-
-// Short time-outs keep the silent cases quick.
-const std::map<std::string, std::string> kQuick{{"VOXIMARK_TIMEOUT_MS", "300"},
-                                                {"VOXIMARK_DIAL_TIMEOUT_MS", "300"}};
 
 struct Case {
     const char* name;
@@ -139,12 +130,24 @@ const Case kCases[] = {
      "outcome: line lost"},
 };
 
+// A script that keeps a reply back, or sends it late, has VOXIMARK wait out a time-out: that
+// is the case under test, and short time-outs keep it quick. Every other run gets its replies
+// at once, and time-outs that a loaded machine cannot run out.
+bool waits_out_silence(const ModemScript& script) {
+    if (script.otherwise.empty()) return true;
+    for (const auto& answer : script.answers) {
+        if (answer.reply.empty() || answer.delay.count() > 0) return true;
+    }
+    return false;
+}
+
 TEST(VoximarkScenarios, EachModemAnswerEndsAsExpected) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         FakeModem modem(c.modem);
         const termios before = modem.line_settings();
-        const ChildResult run = run_voximark({"0", modem.slave_path(), c.pager, "5556789"}, kQuick);
+        const ChildResult run = run_voximark({"0", modem.slave_path(), c.pager, "5556789"},
+                                             waits_out_silence(c.modem) ? kQuick : kPatient);
         SCOPED_TRACE("report:\n" + run.out + run.err);
         EXPECT_EQ(modem.finish(), c.sent);
         EXPECT_EQ(run.exit_status(), c.status);
@@ -198,7 +201,7 @@ TEST(VoximarkScenarios, SignalDuringTheWaitHangsUpAndRestoresTheLine) {
         SCOPED_TRACE(name);
         FakeModem modem({});
         const termios before = modem.line_settings();
-        Child child({"60", modem.slave_path(), "5551234", "5556789"}, kQuick);
+        Child child({"60", modem.slave_path(), "5551234", "5556789"}, kPatient);
         ASSERT_TRUE(child.read_until(".. waiting 60 s"));
         child.send_signal(signal_number);
         const ChildResult run = child.finish();
@@ -210,6 +213,50 @@ TEST(VoximarkScenarios, SignalDuringTheWaitHangsUpAndRestoresTheLine) {
         EXPECT_FALSE(std::filesystem::exists(test_lock_dir() + "/" + modem.lock_file_name()));
         EXPECT_EQ(run.last_line(),
                   "outcome: interrupted (by " + name + " while waiting for the paging service)");
+    }
+}
+
+// The signals a process ignores or catches, from its /proc status line ("SigIgn:" or
+// "SigCgt:"), as a mask with bit n-1 for signal n.
+unsigned long long signal_mask(pid_t pid, const std::string& field) {
+    std::istringstream status(read_file("/proc/" + std::to_string(pid) + "/status"));
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with(field)) return std::stoull(line.substr(field.size()), nullptr, 16);
+    }
+    return 0;
+}
+
+bool has_signal(unsigned long long mask, int signal_number) {
+    return (mask >> (signal_number - 1)) & 1;
+}
+
+// Started under nohup, it keeps ignoring hang-ups while SIGINT and SIGTERM still stop it.
+TEST(VoximarkScenarios, AHangUpIgnoredAtTheStartStaysIgnored) {
+    for (const bool ignored : {false, true}) {
+        SCOPED_TRACE(ignored ? "SIGHUP ignored" : "SIGHUP at its default");
+        FakeModem modem({});
+        // The child inherits the ignored signal, as from nohup.
+        struct sigaction ignore {};
+        ignore.sa_handler = ignored ? SIG_IGN : SIG_DFL;
+        sigemptyset(&ignore.sa_mask);
+        struct sigaction old {};
+        ASSERT_EQ(::sigaction(SIGHUP, &ignore, &old), 0);
+        Child child({"60", modem.slave_path(), "5551234", "5556789"}, kPatient);
+        ::sigaction(SIGHUP, &old, nullptr);
+        ASSERT_TRUE(child.read_until(".. waiting 60 s"));
+
+        const auto ignoring = signal_mask(child.pid(), "SigIgn:");
+        const auto catching = signal_mask(child.pid(), "SigCgt:");
+        EXPECT_EQ(has_signal(ignoring, SIGHUP), ignored);
+        EXPECT_EQ(has_signal(catching, SIGHUP), !ignored);
+        EXPECT_TRUE(has_signal(catching, SIGINT));
+        EXPECT_TRUE(has_signal(catching, SIGTERM));
+
+        child.send_signal(SIGTERM);
+        const ChildResult run = child.finish();
+        SCOPED_TRACE("report:\n" + run.out + run.err);
+        EXPECT_EQ(run.signal_number(), SIGTERM);
+        EXPECT_EQ(modem.finish(), kReset + kSetUp + kDialPager + kHangUp);
     }
 }
 
