@@ -22,8 +22,10 @@ build:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j$(JOBS)
 
-# The demo needs only a compiler and CMake: no test or benchmark packages.
+# The demo needs only what building the program needs: no test or benchmark
+# packages.
 demo:
+	scripts/install-test-deps --build-only
 	cmake -S . -B $(DEMO_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONEQUIL_TESTS=OFF \
 	      -DTONEQUIL_BENCH=OFF
 	cmake --build $(DEMO_BUILD) -j$(JOBS) --target tonequil VOXIMARK
