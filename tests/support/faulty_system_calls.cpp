@@ -21,20 +21,10 @@ const Fault* FaultySystemCalls::fault_for(Call call) {
 }
 
 // A call that fails with the fault's error, or is the system's own.
+// (A call that moves no bytes: a short count never applies to it.)
 template <typename Result, typename Real>
 Result FaultySystemCalls::call(Call kind, Real real) {
-    const Fault* fault = fault_for(kind);
-    Result result;
-    if (fault != nullptr && fault->error != 0) {
-        errno = fault->error;
-        result = -1;
-    } else {
-        result = real();
-    }
-    const int saved = errno;
-    if (after_call) after_call(kind);
-    errno = saved;
-    return result;
+    return transfer<Result>(kind, 0, [&](std::size_t) { return real(); });
 }
 
 // A read or write: it may also go through for fewer bytes.
