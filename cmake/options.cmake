@@ -1,6 +1,12 @@
 # One place for the warning and sanitizer settings of every target.
 function(tonequil_options target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
+                                           -Wold-style-cast)
+  # clang's -Wconversion also takes in sign conversions, which GCC's leaves
+  # out; the two compilers hold the code to the same rule.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(${target} PRIVATE -Wno-sign-conversion)
+  endif()
   if(TONEQUIL_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
