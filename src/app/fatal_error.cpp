@@ -56,8 +56,12 @@ std::optional<values::RunError> handle_fatal_error(Program& program) {
         console.position_cursor(commands::kPromptRow, commands::kPromptColumn);
         console.set_colour(kFatalErrorColour);
         console.print_text("ERROR: Fatal Error, exiting program", console::LineEnd::Yes);
-        commands::hand_off(console, program.interpreter,
-                           interpreter::CommandLine::fixed(kFatalErrorCommandLine));
+        // The line is handed over as it is, but nobody reads what comes of
+        // it: a Unix shell's complaint about ECHO would only stand between
+        // the message and the program's own explanation.
+        interpreter::CommandLine line = interpreter::CommandLine::fixed(kFatalErrorCommandLine);
+        line.output = interpreter::InterpreterOutput::Discarded;
+        commands::hand_off(console, program.interpreter, line);
         // An error on the way out is met while handling too.
         exit_sequence(program);
     } catch (const values::RunError& error) {

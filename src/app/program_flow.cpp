@@ -19,6 +19,12 @@ using commands::Program;
 
 namespace {
 
+// The status of a run that ended on a run-time error, through the handler
+// or the fatal report, so that whoever started the program can tell it from
+// a Quit; also when a stop key cut the handling short. Quit, Page and the
+// stop keys are the user's choice and end with 0.
+constexpr int kEndedOnError = 1;
+
 // The handler (or, before it is armed, the fatal report) ends the run and
 // gives the terminal back; then the user is told what went wrong.
 void end_on_error(Program& program, bool handler_armed, const values::RunError& error,
@@ -85,11 +91,11 @@ int run(console::Console& console, interpreter::CommandInterpreter& interpreter,
                 }
             } catch (const values::RunError& error) {
                 end_on_error(program, handler_armed, error, notes);
-                return 0;
+                return kEndedOnError;
             } catch (const std::bad_alloc&) {
                 end_on_error(program, handler_armed,
                              values::RunError{values::ErrorNumber::OutOfMemory}, notes);
-                return 0;
+                return kEndedOnError;
             }
         }
     } catch (const console::StopRequested&) {

@@ -15,9 +15,10 @@ class CommandInterpreter;
 
 namespace app {
 
-// Runs the program to its end and returns its exit status, which is 0 on
-// every way out. When it ends on a run-time error, what went wrong is
-// written to `notes` after the terminal has been given back.
+// Runs the program to its end and returns its exit status: 0 after Quit,
+// Page and the stop keys, 1 when it ended on a run-time error (through the
+// fatal-error handler or the fatal report), in which case what went wrong
+// is written to `notes` after the terminal has been given back.
 int run(console::Console& console, interpreter::CommandInterpreter& interpreter,
         std::ostream& notes);
 

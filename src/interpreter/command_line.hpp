@@ -14,10 +14,18 @@
 
 namespace interpreter {
 
+// Where what the interpreter writes on its standard output and standard
+// error goes.
+enum class InterpreterOutput {
+    Screen,     // the program's own: it shows on the screen
+    Discarded,  // /dev/null: a line whose run nobody reads
+};
+
 struct CommandLine {
     std::string text;
     std::string script;
     std::vector<std::string> arguments;
+    InterpreterOutput output = InterpreterOutput::Screen;
 
     // A fixed line that the interpreter runs as it stands.
     static CommandLine fixed(std::string_view line);

@@ -8,7 +8,10 @@
 // the interpreter's parsing. The program waits for it to end; its exit
 // status is not looked at. The interpreter starts with every signal at its
 // default; what this program does with Ctrl+C meanwhile is the terminal's
-// business, which hands the terminal over around the run.
+// business, which hands the terminal over around the run. A line whose
+// output is discarded runs with its standard output and standard error on
+// /dev/null.
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -74,9 +77,17 @@ InterpreterOutcome SystemInterpreter::run(const CommandLine& line) {
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
+    posix_spawn_file_actions_t descriptors;
+    posix_spawn_file_actions_init(&descriptors);
+    if (line.output == InterpreterOutput::Discarded) {
+        posix_spawn_file_actions_addopen(&descriptors, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&descriptors, STDOUT_FILENO, STDERR_FILENO);
+    }
+
     pid_t child = -1;
     const int failure =
-        posix_spawn(&child, path.c_str(), nullptr, &attributes, argv.data(), environ);
+        posix_spawn(&child, path.c_str(), &descriptors, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&descriptors);
     posix_spawnattr_destroy(&attributes);
     if (failure != 0) {
         start_failure_ = StartFailure{path, interpreter.named_by_comspec, failure};

@@ -22,12 +22,6 @@ constexpr std::string_view kFatalMessage = "ERROR: Fatal Error, exiting program"
 constexpr std::string_view kReport =
     "Illegal function call in line 2000 of module TONEQUIL at address 0001:07D0";
 
-// The program's own lines come last, after whatever the command
-// interpreter wrote while the handler's command line ran.
-std::string notes_at_end(const std::string& error_output, std::size_t length) {
-    return error_output.substr(error_output.size() - std::min(length, error_output.size()));
-}
-
 struct Case {
     const char* what;
     std::optional<std::string> configuration;
@@ -207,7 +201,7 @@ TEST(ErrorNotes, EachFailureKeepsItsScreenAndThenSaysWhatWentWrong) {
             session.send("x");
         }
         ASSERT_TRUE(session.wait_for_exit()) << session.dump();
-        EXPECT_EQ(session.exit_code(), 0);
+        EXPECT_EQ(session.exit_code(), 1);
         if (!c.screen.empty()) {
             EXPECT_TRUE(session.pump_until([&] {
                 std::vector<std::string> shown = session.screen_rows();
@@ -218,10 +212,9 @@ TEST(ErrorNotes, EachFailureKeepsItsScreenAndThenSaysWhatWentWrong) {
         }
         EXPECT_TRUE(same_modes(session.modes_now(), session.modes_before()));
 
-        const std::string notes = with_directory(c.notes, directory.path().string());
-        EXPECT_EQ(notes_at_end(session.error_output(), notes.size()), notes)
-            << "standard error:\n"
-            << session.error_output();
+        // The program's own lines alone: nothing the command interpreter
+        // said about the handler's command line.
+        EXPECT_EQ(session.error_output(), with_directory(c.notes, directory.path().string()));
         if (c.read_only_directory) {
             EXPECT_FALSE(directory.has_file("DIALDIR.DIR"));
         }
@@ -229,7 +222,7 @@ TEST(ErrorNotes, EachFailureKeepsItsScreenAndThenSaysWhatWentWrong) {
 }
 
 // With standard output redirected, the final screen goes there as text and
-// the notes end standard error.
+// the notes alone go to standard error.
 TEST(ErrorNotes, FollowTheFinalScreenWhenOutputIsRedirected) {
     ScratchDirectory directory;
     LaunchOptions options;
@@ -237,18 +230,18 @@ TEST(ErrorNotes, FollowTheFinalScreenWhenOutputIsRedirected) {
     options.error_output = ErrorOutput::File;
     PtySession session(directory, options);
     ASSERT_TRUE(session.wait_for_exit()) << session.dump();
-    EXPECT_EQ(session.exit_code(), 0);
+    EXPECT_EQ(session.exit_code(), 1);
     const std::string screen = session.redirected_output();
     EXPECT_THAT(screen, testing::HasSubstr(" │ ERROR: Fatal Error, exiting program"));
     EXPECT_EQ(std::count(screen.begin(), screen.end(), '\n'), 25);
-    EXPECT_THAT(session.error_output(),
-                testing::EndsWith(with_directory("tonequil: could not open TONEQUIL.CFG in {dir} "
-                                                 "(No such file or directory): File not found "
-                                                 "(error 53)\n",
-                                                 directory.path().string()) +
-                                  "tonequil: it holds your own phone number and the COM port; "
-                                  "this writes one: printf '\"5551234\",\"COM1\"\\r\\n' > "
-                                  "TONEQUIL.CFG\n"));
+    EXPECT_EQ(session.error_output(),
+              (with_directory("tonequil: could not open TONEQUIL.CFG in {dir} "
+                              "(No such file or directory): File not found "
+                              "(error 53)\n",
+                              directory.path().string()) +
+               "tonequil: it holds your own phone number and the COM port; "
+               "this writes one: printf '\"5551234\",\"COM1\"\\r\\n' > "
+               "TONEQUIL.CFG\n"));
 }
 
 // The stop keys are no error: nothing is said.

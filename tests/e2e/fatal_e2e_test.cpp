@@ -31,11 +31,24 @@ bool at_command_prompt(const PtySession& session) {
 
 // The report waits for one key, taken only once the keys typed before it
 // have been dropped: the key is pressed when the program blocks for it.
-void press_a_key_to_end(PtySession& session) {
+void press_a_key_to_end(PtySession& session, int exit_status) {
     ASSERT_TRUE(session.wait_until_waiting_for_input()) << session.dump();
     session.send("x");
     ASSERT_TRUE(session.wait_for_exit()) << session.dump();
-    EXPECT_EQ(session.exit_code(), 0);
+    EXPECT_EQ(session.exit_code(), exit_status);
+}
+
+// Each line the program wrote on standard error is its own.
+void expect_only_the_programs_lines(const std::string& error_output) {
+    EXPECT_FALSE(error_output.empty());
+    std::size_t start = 0;
+    while (start < error_output.size()) {
+        const std::size_t end = error_output.find('\n', start);
+        const std::string line = error_output.substr(start, end - start);
+        EXPECT_TRUE(line.starts_with("tonequil: ")) << "standard error:\n" << error_output;
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
 }
 
 // What the program and the command interpreter write on standard error
@@ -54,7 +67,9 @@ TEST(FatalError, AMissingConfigurationEndsWithTheMessageOnTheMainScreen) {
     const std::vector<std::string> expected =
         ExpectedScreen::main_screen().without_configuration().prompt(kFatalMessage).rows(22);
     ASSERT_TRUE(session.wait_for_exit()) << session.dump();
-    EXPECT_EQ(session.exit_code(), 0);
+    // A failure, for whoever started the program to see.
+    EXPECT_EQ(session.exit_code(), 1);
+    expect_only_the_programs_lines(session.error_output());
     ASSERT_TRUE(session.pump_until([&] {
         std::vector<std::string> shown = session.screen_rows();
         shown.resize(22);
@@ -65,6 +80,9 @@ TEST(FatalError, AMissingConfigurationEndsWithTheMessageOnTheMainScreen) {
     EXPECT_EQ(session.cell(22, 4).background, 0);
     EXPECT_TRUE(directory.has_file("DIALDIR.DIR"));
     EXPECT_FALSE(directory.has_file("TONEQUIL.CFG"));
+    // The handler's command line, run by a shell, made an empty COPY.
+    ASSERT_TRUE(directory.has_file("COPY"));
+    EXPECT_EQ(directory.read_file("COPY"), "");
     EXPECT_TRUE(same_modes(session.modes_now(), session.modes_before()));
 }
 
@@ -95,7 +113,8 @@ TEST(FatalError, AnInterpreterThatCannotStartEndsWithTheReport) {
     EXPECT_EQ(session.cell(20, 4).foreground, 12);
     EXPECT_EQ(session.cell(20, 38).foreground, 12);
 
-    press_a_key_to_end(session);
+    press_a_key_to_end(session, 1);
+    expect_only_the_programs_lines(session.error_output());
     // The key is not echoed; a last line end follows it.
     const std::vector<std::string> after_key = scrolled(expected, 1);
     EXPECT_TRUE(session.pump_until([&] {
@@ -136,7 +155,8 @@ TEST(Break, StopsWithTheBreakReport) {
         ASSERT_TRUE(session.pump_until([&] { return session.screen_rows() == expected; }))
             << screen_difference(session, expected);
 
-        press_a_key_to_end(session);
+        // A break is the user's choice, not a failure.
+        press_a_key_to_end(session, 0);
         EXPECT_TRUE(session.pump_until([&] {
             return session.screen_rows() == expected && session.cursor() == CursorPosition{24, 1} &&
                    session.cursor_visible();

@@ -67,7 +67,7 @@ TEST_F(CommandPromptFlow, AnEntryNumberWithoutEntriesGoesToThePagePrompt) {
 
 TEST_F(CommandPromptFlow, AMissingConfigurationEndsInTheHandlerWithTheLabelsAbsent) {
     std::filesystem::remove("TONEQUIL.CFG");
-    EXPECT_EQ(program.run(), 0);
+    EXPECT_EQ(program.run(), 1);
     EXPECT_EQ(program.row(17),
               " │                                                         │                 │");
     EXPECT_EQ(program.row(19),
@@ -79,6 +79,8 @@ TEST_F(CommandPromptFlow, AMissingConfigurationEndsInTheHandlerWithTheLabelsAbse
     EXPECT_EQ(program.interpreter.lines[0].text, "ECHO Y>>COPY TONEQUIL.DAT DIALDIR.DIR");
     EXPECT_EQ(program.interpreter.lines[0].script, "ECHO Y>>COPY TONEQUIL.DAT DIALDIR.DIR");
     EXPECT_TRUE(program.interpreter.lines[0].arguments.empty());
+    // Nothing the interpreter says about it reaches the screen.
+    EXPECT_EQ(program.interpreter.lines[0].output, interpreter::InterpreterOutput::Discarded);
     EXPECT_EQ(program.console.attribute(), console::make_attribute(7, 0));
     EXPECT_EQ(program.terminal.suspends, 1);
     EXPECT_EQ(program.terminal.resumes, 1);
@@ -126,7 +128,7 @@ TEST_F(CommandPromptFlow, AnInterpreterThatCannotStartGivesTheFatalReport) {
         run.interpreter.outcome = c.outcome;
         run.terminal.add_keys("k");  // the key that returns to the system
         run.console.set_colour(14);
-        EXPECT_EQ(run.run(), 0);
+        EXPECT_EQ(run.run(), 1);
         // The report's line ends scrolled it up from row 24.
         EXPECT_EQ(run.row(21),
                   std::string(c.text) + " in line 2000 of module TONEQUIL at address 0001:07D0");
@@ -198,7 +200,7 @@ TEST_F(CommandPromptFlow, APrinterThatCannotBeOpenedIsARunTimeError) {
     WorkingDirectory::write_file("TONEQUIL.CFG", std::string(testing_support::kConfiguration));
     std::filesystem::create_directory("printer.out");  // a directory cannot be printed to
     run.terminal.add_key(Key::named(KeyName::PrintEcho));
-    EXPECT_EQ(run.run(), 0);
+    EXPECT_EQ(run.run(), 1);
     EXPECT_EQ(run.row(22),
               " │ ERROR: Fatal Error, exiting program                                       │");
 }

@@ -73,6 +73,8 @@ TEST_F(PageFlow, TheEntryChecksAndTheCommandLine) {
             std::string text = "VOXIMARK";
             for (const std::string& a : *c.paged) text += " " + a;
             EXPECT_EQ(line.text, text);
+            // What VOXIMARK reports is the user's to read.
+            EXPECT_EQ(line.output, interpreter::InterpreterOutput::Screen);
             // The exit sequence follows the hand-off.
             EXPECT_EQ(run.console.attribute(), console::make_attribute(7, 0));
             EXPECT_EQ(run.terminal.suspends, 1);
@@ -188,7 +190,7 @@ TEST_F(PageFlow, AnInterpreterThatCannotStartEndsInTheHandlerAndThenTheReport) {
         run.interpreter.outcome = c.outcome;
         run.interpreter.failure = c.failure;
         run.terminal.add_keys("1\rk");
-        EXPECT_EQ(run.run(), 0);
+        EXPECT_EQ(run.run(), 1);
         ASSERT_EQ(run.interpreter.lines.size(), 2u);
         EXPECT_EQ(run.interpreter.lines[1].text, "ECHO Y>>COPY TONEQUIL.DAT DIALDIR.DIR");
         bool reported = false;
@@ -202,7 +204,8 @@ TEST_F(PageFlow, AnInterpreterThatCannotStartEndsInTheHandlerAndThenTheReport) {
 }
 
 // Ctrl+Break while the handler is on its way: the break report ends the
-// run, and the error that brought the handler on is still told.
+// run, and the error that brought the handler on is still told, in the
+// exit status too.
 TEST_F(PageFlow, ABreakInTheHandlerStillTellsTheError) {
     ProgramRun run;
     WorkingDirectory::write_file("TONEQUIL.CFG", std::string(testing_support::kConfiguration));
@@ -213,7 +216,7 @@ TEST_F(PageFlow, ABreakInTheHandlerStillTellsTheError) {
         run.terminal.signal_break();
     };
     run.terminal.add_keys("1\rk");
-    EXPECT_EQ(run.run(), 0);
+    EXPECT_EQ(run.run(), 1);
     // The handler's own command line never ran.
     EXPECT_EQ(run.interpreter.lines.size(), 1u);
     bool stopped = false;

@@ -1,7 +1,9 @@
 // The command hand-off: the length limit, the interpreter found through
 // COMSPEC, arguments that reach the program untouched, and the console
 // suspended and resumed around the run.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -154,6 +156,50 @@ TEST(SystemInterpreter, FindsTheInterpreterThroughUpperCaseComspecOnly) {
         unsetenv("comspec");
         EXPECT_FALSE(WorkingDirectory::file_exists("used.txt"));
         EXPECT_EQ(WorkingDirectory::read_file("plain.txt"), "plain\n");
+    }
+}
+
+// Runs `line` with this process's standard output and standard error on
+// one file, and returns what reached it.
+std::string output_of_run(const CommandLine& line) {
+    const int saved_output = dup(STDOUT_FILENO);
+    const int saved_error = dup(STDERR_FILENO);
+    const int file = open("reached.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(file, STDOUT_FILENO);
+    dup2(file, STDERR_FILENO);
+    close(file);
+    interpreter::SystemInterpreter interpreter;
+    const InterpreterOutcome outcome = interpreter.run(line);
+    dup2(saved_output, STDOUT_FILENO);
+    dup2(saved_error, STDERR_FILENO);
+    close(saved_output);
+    close(saved_error);
+    EXPECT_EQ(outcome, InterpreterOutcome::Ran);
+    return WorkingDirectory::read_file("reached.txt");
+}
+
+TEST(SystemInterpreter, ALineWhoseOutputIsDiscardedSaysNothingButStillRuns) {
+    ComspecSetting comspec(std::nullopt);
+    struct Case {
+        interpreter::InterpreterOutput output;
+        bool heard;
+    };
+    for (const Case& c : {Case{interpreter::InterpreterOutput::Screen, true},
+                          Case{interpreter::InterpreterOutput::Discarded, false}}) {
+        SCOPED_TRACE(c.heard ? "on the screen" : "discarded");
+        WorkingDirectory directory;
+        // A shell has no ECHO: it complains on standard error, after the
+        // redirection has made COPY.
+        CommandLine line = CommandLine::fixed("echo said; ECHO Y>>COPY TONEQUIL.DAT DIALDIR.DIR");
+        line.output = c.output;
+        const std::string reached = output_of_run(line);
+        if (c.heard) {
+            EXPECT_TRUE(reached.starts_with("said\n")) << reached;
+            EXPECT_NE(reached.find("ECHO"), std::string::npos) << reached;
+        } else {
+            EXPECT_EQ(reached, "");
+        }
+        EXPECT_EQ(WorkingDirectory::read_file("COPY"), "");
     }
 }
 
