@@ -55,7 +55,7 @@ Port parse_port(std::string_view text) {
         refuse("unknown COM port " + quoted(text) +
                "; give COM1 to COM4 or a device path such as /dev/ttyUSB0");
     }
-    return Port{name, std::string("/dev/ttyS") + char(name[3] - 1)};
+    return Port{name, {}};
 }
 
 void check_dialable(std::string_view what, std::string_view original, std::string_view cleaned) {

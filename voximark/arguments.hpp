@@ -13,8 +13,10 @@ inline constexpr unsigned kMaxDelaySeconds = 255;
 inline constexpr std::size_t kMaxNumberLength = 32;
 
 struct Port {
-    std::string name;    // "COM2" when given by its DOS name, empty for a device path
-    std::string device;  // the path that is opened
+    std::string name;  // "COM2" when given by its DOS name, empty for a device path
+    // The path that is opened: a device path as given; for a COM port empty until the
+    // settings name its device (with_device).
+    std::string device;
 };
 
 enum class Mode {

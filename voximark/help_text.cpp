@@ -19,7 +19,7 @@ std::string help_text() {
            "waits the delay, sends the callback number as touch tones and hangs up.\n"
            "\n"
            "  <delay seconds>    0 to 255\n"
-           "  <COM port>         COM1 to COM4 (/dev/ttyS0 to /dev/ttyS3) or a device path\n"
+           "  <COM port>         COM1 to COM4 (see VOXIMARK_COM1) or a device path\n"
            "  <pager number>     digits, * # , W @ (- ( ) and spaces are dropped)\n"
            "  <callback number>  digits and *\n"
            "  --dry-run          show the device, the line settings and the commands; open\n"
@@ -39,10 +39,16 @@ std::string help_text() {
            "  VOXIMARK_REDIAL             dials again after BUSY or NO DIALTONE, 0 to 10\n"
            "                              (default 0)\n"
            "  VOXIMARK_REDIAL_WAIT        seconds between those dials (default 30)\n"
+           "  VOXIMARK_COM1 to VOXIMARK_COM4\n"
+           "                              the device behind each COM port, an absolute path\n"
+           "                              (default /dev/ttyS0 to /dev/ttyS3); name a USB\n"
+           "                              modem here, e.g. VOXIMARK_COM1=/dev/ttyUSB0, and\n"
+           "                              keep COM1 in TONEQUIL.CFG\n"
            "\n"
            "Exit status: 0 paged, 2 bad arguments, 3 no device, 4 no answer from the modem,\n"
            "5 NO DIALTONE, 6 BUSY, 7 NO CARRIER, 8 ERROR, 9 line lost, 10 NO ANSWER,\n"
-           "11 unexpected reply, 13 port in use, 1 failed. See VOXIMARK(1).\n";
+           "11 unexpected reply, 12 interrupted (where the signal cannot end it),\n"
+           "13 port in use, 1 failed. See VOXIMARK(1).\n";
 }
 
 std::string version_text() {

@@ -17,6 +17,7 @@
 #include "voximark/redial.hpp"
 #include "voximark/report.hpp"
 #include "voximark/serial_line.hpp"
+#include "voximark/settings.hpp"
 #include "voximark/sleeper.hpp"
 #include "voximark/stop_signal.hpp"
 #include "voximark/usage_error.hpp"
@@ -60,7 +61,7 @@ PortRun use_port(const DialPlan& plan, Report& report, const PortJob& job) {
     } catch (const PortInUseError& error) {
         return {{Outcome::PortInUse, error.what()}, 0};
     } catch (const DeviceError& error) {
-        return {{Outcome::NoDevice, error.what()}, 0};
+        return {{Outcome::NoDevice, error.what() + other_device_hint(plan.port)}, 0};
     }
 }
 
@@ -105,7 +106,7 @@ ProgramResult run_program(std::span<const std::string_view> args,
                           std::ostream& err) {
     Report report(out);
     try {
-        const Request request = parse_arguments(args);
+        Request request = parse_arguments(args);
         switch (request.mode) {
             case Mode::Help:
                 out << help_text() << std::flush;
@@ -114,11 +115,14 @@ ProgramResult run_program(std::span<const std::string_view> args,
                 out << version_text() << std::flush;
                 return {0, 0};
             case Mode::Probe:
-                return probe_port(request, read_settings(environment), report);
             case Mode::Page:
                 break;
         }
-        return page_on_port(request, read_settings(environment), report);
+        const Settings settings = read_settings(environment);
+        // From here on, the lock file, the report and the log name the device opened.
+        request.port = with_device(request.port, settings);
+        if (request.mode == Mode::Probe) return probe_port(request, settings, report);
+        return page_on_port(request, settings, report);
     } catch (const UsageError& error) {
         err << "VOXIMARK: " << error.what() << '\n' << usage_text() << std::endl;
         return finish(report, Outcome::BadArguments, error.what());

@@ -84,6 +84,18 @@ unsigned read_speed(const EnvironmentLookup& lookup, unsigned fallback) {
     return static_cast<unsigned>(*bps);
 }
 
+// A device behind a COM port is opened by its absolute path only: a relative one would
+// depend on wherever Tonequil was started.
+std::string read_com_device(const EnvironmentLookup& lookup, const std::string& name,
+                            std::string fallback) {
+    const auto value = lookup_value(lookup, name.c_str());
+    if (!value || value->empty()) return fallback;
+    if (value->front() != '/') {
+        refuse(name.c_str(), *value, "give the device's absolute path, such as /dev/ttyUSB0");
+    }
+    return std::string(*value);
+}
+
 }  // namespace
 
 Settings read_settings(const EnvironmentLookup& lookup) {
@@ -104,7 +116,25 @@ Settings read_settings(const EnvironmentLookup& lookup) {
     if (auto wait = read_count(lookup, "VOXIMARK_REDIAL_WAIT", kMaxRedialWaitSeconds, "seconds")) {
         settings.redial_wait = std::chrono::seconds(*wait);
     }
+    for (std::size_t port = 0; port < kComPorts; ++port) {
+        settings.com_devices[port] = read_com_device(
+            lookup, "VOXIMARK_COM" + std::to_string(port + 1), settings.com_devices[port]);
+    }
     return settings;
+}
+
+Port with_device(Port port, const Settings& settings) {
+    if (port.name.empty()) return port;
+    // The name is COM1 to COM4: the arguments take no other.
+    const auto number = static_cast<std::size_t>(port.name.back() - '0');
+    port.device = settings.com_devices.at(number - 1);
+    return port;
+}
+
+std::string other_device_hint(const Port& port) {
+    if (port.name.empty()) return {};
+    return "; a modem on another device, such as /dev/ttyUSB0, is reached as " + port.name +
+           " with VOXIMARK_" + port.name + " set to that device";
 }
 
 }  // namespace voximark

@@ -1,12 +1,18 @@
 // The VOXIMARK_ settings read from the environment.
 #pragma once
 
+#include <array>
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "voximark/arguments.hpp"
+
 namespace voximark {
+
+inline constexpr std::size_t kComPorts = 4;
 
 // Settings come from the environment because Tonequil's command line for VOXIMARK is fixed.
 struct Settings {
@@ -22,6 +28,11 @@ struct Settings {
     std::string syslog_socket;             // VOXIMARK_SYSLOG_SOCKET
     unsigned redials = 0;                  // VOXIMARK_REDIAL
     std::chrono::seconds redial_wait{30};  // VOXIMARK_REDIAL_WAIT
+    // The devices behind COM1 to COM4 (VOXIMARK_COM1 to VOXIMARK_COM4), the PC's four serial
+    // ports unless set: a USB or other modem is named here, so that TONEQUIL.CFG keeps its
+    // COM port and the configuration panel its width.
+    std::array<std::string, kComPorts> com_devices{"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS2",
+                                                   "/dev/ttyS3"};
 };
 
 // More dials than this after a busy line would be hammering the number.
@@ -33,5 +44,13 @@ using EnvironmentLookup = std::function<const char*(const char*)>;
 
 // Throws UsageError for a value that is set but cannot be used, rather than guessing.
 Settings read_settings(const EnvironmentLookup& lookup);
+
+// The port with the device that is opened for it: for COM1 to COM4 the settings' device, a
+// device path as it stands.
+Port with_device(Port port, const Settings& settings);
+
+// For a COM port whose device could not be used: how to name another one, the modem's own.
+// Empty for a device path, which is the user's choice already.
+std::string other_device_hint(const Port& port);
 
 }  // namespace voximark

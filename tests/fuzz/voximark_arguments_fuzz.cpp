@@ -7,6 +7,7 @@
 
 #include "fuzz/fuzz_check.hpp"
 #include "voximark/arguments.hpp"
+#include "voximark/settings.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
@@ -29,11 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(request.delay_seconds <= voximark::kMaxDelaySeconds);
             FUZZ_CHECK(request.pager.size() <= voximark::kMaxNumberLength);
             FUZZ_CHECK(request.pager.find('w') == std::string::npos);
-            FUZZ_CHECK(!request.port.device.empty());
+            FUZZ_CHECK(!voximark::with_device(request.port, {}).device.empty());
             FUZZ_CHECK(words.size() >= 4);
             break;
         case voximark::Mode::Probe:
-            FUZZ_CHECK(!request.port.device.empty());
+            FUZZ_CHECK(!voximark::with_device(request.port, {}).device.empty());
             FUZZ_CHECK(words.size() == 2);
             break;
         case voximark::Mode::Help:

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "voximark/settings.hpp"
+
 #include <vector>
 
 namespace voximark {
@@ -48,7 +50,8 @@ TEST(VoximarkArguments, AcceptedFormsAreReadyToDial) {
         const Request request = parse_arguments(c.args);
         EXPECT_EQ(request.dry_run, c.dry_run);
         EXPECT_EQ(request.delay_seconds, c.delay);
-        EXPECT_EQ(request.port.device, c.device);
+        // With no VOXIMARK_COM1 to VOXIMARK_COM4 set.
+        EXPECT_EQ(with_device(request.port, Settings{}).device, c.device);
         EXPECT_EQ(request.port.name, c.port_name);
         EXPECT_EQ(request.pager, c.pager);
         EXPECT_EQ(request.callback, c.callback);

@@ -61,6 +61,11 @@ const Case kCases[] = {
      "VOXIMARK_REDIAL_WAIT=\"soon\" cannot be used; give seconds from 0 to 3600",
      {{"VOXIMARK_REDIAL_WAIT", "soon"}}},
     {{"4", kLine, "5551234", "5556789"}, "VOXIMARK_SYSLOG=\"yes\"", {{"VOXIMARK_SYSLOG", "yes"}}},
+    // A relative device would depend on the directory Tonequil was started in.
+    {{"4", "COM1", "5551234", "5556789"},
+     "VOXIMARK_COM1=\"ttyUSB0\" cannot be used; give the device's absolute path",
+     {{"VOXIMARK_COM1", "ttyUSB0"}}},
+    {{"--probe", "COM4"}, "VOXIMARK_COM4=\"./modem\"", {{"VOXIMARK_COM4", "./modem"}}},
 };
 
 TEST(VoximarkBadArguments, RefusedWithAReasonBeforeAnyDeviceIsOpened) {

@@ -25,6 +25,8 @@ TEST(VoximarkHelp, NamesEveryFormEverySettingAndEveryStatus) {
         "VOXIMARK_SYSLOG_SOCKET",
         "VOXIMARK_REDIAL ",
         "VOXIMARK_REDIAL_WAIT",
+        "VOXIMARK_COM1 to VOXIMARK_COM4",
+        "12 interrupted",
         "13 port in use",
         "VOXIMARK(1)",
     };

@@ -32,7 +32,9 @@ TEST(VoximarkSettings, UnsetOrEmptyMeansTheDefaults) {
                                      {"VOXIMARK_SYSLOG", ""},
                                      {"VOXIMARK_SYSLOG_SOCKET", ""},
                                      {"VOXIMARK_REDIAL", ""},
-                                     {"VOXIMARK_REDIAL_WAIT", ""}}}) {
+                                     {"VOXIMARK_REDIAL_WAIT", ""},
+                                     {"VOXIMARK_COM1", ""},
+                                     {"VOXIMARK_COM4", ""}}}) {
         const Settings settings = read(environment);
         EXPECT_FALSE(settings.dry_run);
         EXPECT_EQ(settings.speed, 9600u);
@@ -45,6 +47,9 @@ TEST(VoximarkSettings, UnsetOrEmptyMeansTheDefaults) {
         // Off unless asked for: automatic redialling is restricted by law in some countries.
         EXPECT_EQ(settings.redials, 0u);
         EXPECT_EQ(settings.redial_wait, std::chrono::seconds(30));
+        EXPECT_EQ(settings.com_devices,
+                  (std::array<std::string, kComPorts>{"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS2",
+                                                      "/dev/ttyS3"}));
     }
 }
 
@@ -58,7 +63,9 @@ TEST(VoximarkSettings, EachVariableSetsItsValue) {
                                     {"VOXIMARK_SYSLOG", "0"},
                                     {"VOXIMARK_SYSLOG_SOCKET", "/tmp/log"},
                                     {"VOXIMARK_REDIAL", "10"},
-                                    {"VOXIMARK_REDIAL_WAIT", "0"}});
+                                    {"VOXIMARK_REDIAL_WAIT", "0"},
+                                    {"VOXIMARK_COM1", "/dev/ttyUSB0"},
+                                    {"VOXIMARK_COM3", "/dev/serial/by-id/usb-modem"}});
     EXPECT_TRUE(settings.dry_run);
     EXPECT_EQ(settings.speed, 115200u);
     EXPECT_TRUE(settings.rtscts);
@@ -69,6 +76,9 @@ TEST(VoximarkSettings, EachVariableSetsItsValue) {
     EXPECT_EQ(settings.syslog_socket, "/tmp/log");
     EXPECT_EQ(settings.redials, 10u);
     EXPECT_EQ(settings.redial_wait, std::chrono::seconds(0));
+    EXPECT_EQ(settings.com_devices,
+              (std::array<std::string, kComPorts>{"/dev/ttyUSB0", "/dev/ttyS1",
+                                                  "/dev/serial/by-id/usb-modem", "/dev/ttyS3"}));
     EXPECT_FALSE(read({{"VOXIMARK_DRY_RUN", "0"}}).dry_run);
 }
 
@@ -82,10 +92,33 @@ TEST(VoximarkSettings, UnusableValuesAreRefused) {
         {{"VOXIMARK_SYSLOG", "off"}},       {{"VOXIMARK_REDIAL", "11"}},
         {{"VOXIMARK_REDIAL", "-1"}},        {{"VOXIMARK_REDIAL", "two"}},
         {{"VOXIMARK_REDIAL_WAIT", "3601"}}, {{"VOXIMARK_REDIAL_WAIT", "30s"}},
+        {{"VOXIMARK_COM1", "ttyUSB0"}},     {{"VOXIMARK_COM2", "dev/ttyACM0"}},
+        {{"VOXIMARK_COM3", "COM1"}},        {{"VOXIMARK_COM4", " /dev/ttyS3"}},
     };
     for (const Environment& environment : cases) {
         SCOPED_TRACE(environment.begin()->first + "=" + environment.begin()->second);
         EXPECT_THROW(read(environment), UsageError);
+    }
+}
+
+// A COM port leads to the device its setting names; a device path stands as it is.
+TEST(VoximarkSettings, EachComPortLeadsToItsDevice) {
+    const Settings settings = read({{"VOXIMARK_COM2", "/dev/ttyACM0"}});
+    struct Case {
+        Port port;
+        std::string device;
+    };
+    const Case cases[] = {
+        {{"COM1", ""}, "/dev/ttyS0"},
+        {{"COM2", ""}, "/dev/ttyACM0"},
+        {{"COM4", ""}, "/dev/ttyS3"},
+        {{"", "/dev/modem"}, "/dev/modem"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.device);
+        const Port port = with_device(c.port, settings);
+        EXPECT_EQ(port.device, c.device);
+        EXPECT_EQ(port.name, c.port.name);
     }
 }
 
