@@ -9,6 +9,7 @@
 #include "e2e/expected_screen.hpp"
 #include "e2e/pty_session.hpp"
 #include "e2e/run_directory.hpp"
+#include "voximark/fake_modem.hpp"
 
 namespace e2e {
 namespace {
@@ -143,6 +144,49 @@ TEST(Page, TheDiallersOutputAppearsBelowThePromptLine) {
     EXPECT_NE(find_row("step 4: wait 6 s"), 0) << session.dump();
     EXPECT_NE(find_row("step 5: send \"ATDT5550100#;\\r\""), 0) << session.dump();
     EXPECT_TRUE(same_modes(session.modes_now(), session.modes_before()));
+}
+
+// A modem on another device than the PC's serial port: TONEQUIL.CFG keeps
+// COM1, VOXIMARK_COM1 names the device, and the page reaches the modem
+// there, its lock file named after that device.
+TEST(Page, ThroughTheDeviceVoximarkCom1NamesReachesTheModem) {
+    voximark_test::FakeModem modem({});
+    ScratchDirectory directory;
+    directory.write_file("TONEQUIL.CFG", "5556789\r\nCOM1\r\n");
+    directory.write_file("DIALDIR.DIR", directory_record("Ann", "555-1234", "0"));
+    std::filesystem::create_directory(directory.file("lock"));
+    const std::string dialler_directory =
+        std::filesystem::path(VOXIMARK_BINARY).parent_path().string();
+    LaunchOptions options;
+    options.environment = {{"PATH", dialler_directory + ":/usr/bin:/bin"},
+                           {"COMSPEC", std::nullopt},
+                           {"VOXIMARK_COM1", modem.slave_path()},
+                           {"VOXIMARK_LOCK_DIR", directory.file("lock").string()},
+                           {"VOXIMARK_SYSLOG", "0"},
+                           {"VOXIMARK_TIMEOUT_MS", "10000"},
+                           {"VOXIMARK_DIAL_TIMEOUT_MS", "10000"}};
+    PtySession session(directory, options);
+    // The configuration panel holds the port as it always has.
+    const std::vector<std::string> at_prompt =
+        ExpectedScreen::main_screen("5556789", "COM1").entry(1, "Ann", "555-1234", "0").rows();
+    ASSERT_TRUE(session.pump_until([&] { return session.screen_rows() == at_prompt; }))
+        << screen_difference(session, at_prompt);
+    session.send("1\r");
+    ASSERT_TRUE(session.wait_for_exit()) << session.dump();
+    EXPECT_EQ(session.exit_code(), 0);
+    EXPECT_EQ(modem.finish(), "ATZ\rATE0V1Q0X4\rATDT5551234;\rATDT5556789#;\rATH0\r");
+
+    const auto shown = [&](std::string_view start) {
+        for (int row = 1; row <= session.rows(); ++row) {
+            if (session.row_text(row).starts_with(start)) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(session.pump_until([&] { return shown("outcome: paged"); })) << session.dump();
+    EXPECT_TRUE(shown("device: " + modem.slave_path() + " (COM1)")) << session.dump();
+    EXPECT_TRUE(shown("lock: " + directory.file("lock").string() + "/" + modem.lock_file_name()))
+        << session.dump();
+    EXPECT_TRUE(std::filesystem::is_empty(directory.file("lock")));
 }
 
 }  // namespace
