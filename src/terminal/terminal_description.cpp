@@ -58,16 +58,25 @@ TerminalDescription TerminalDescription::xterm() {
 }
 
 std::optional<TerminalDescription> read_description(const char* term, std::string& why_not) {
-    const std::string advice =
-        "; start it in a terminal emulator, or redirect its input and output for plain text";
+    // TERM unset or unknown is mostly a terminal emulator in use whose type
+    // has not reached the program, or one the installed terminfo lacks.
+    const std::string name_it =
+        "; set TERM to the terminal's type, as in TERM=xterm-256color tonequil (Debian's "
+        "ncurses-term package describes more terminals), or redirect its input and output for "
+        "plain text";
+    // A known type without the abilities may be a dumb terminal, or an
+    // editor's shell window, but also a terminal emulator set wrong.
+    const std::string use_another =
+        "; start it in a terminal emulator or set TERM to the one in use, as in "
+        "TERM=xterm-256color tonequil, or redirect its input and output for plain text";
     if (term == nullptr || *term == '\0') {
-        why_not = "tonequil: TERM is not set, so the terminal's abilities are unknown" + advice;
+        why_not = "tonequil: TERM is not set, so the terminal's abilities are unknown" + name_it;
         return std::nullopt;
     }
     const std::string named = std::string("TERM=") + term;
     int status = 0;
     if (setupterm(term, 1, &status) != OK) {
-        why_not = named + " is not a terminal terminfo knows" + advice;
+        why_not = named + " is not a terminal terminfo knows" + name_it;
         why_not.insert(0, "tonequil: ");
         return std::nullopt;
     }
@@ -76,7 +85,7 @@ std::optional<TerminalDescription> read_description(const char* term, std::strin
     if (!has("clear"))
         missing += std::string(missing.empty() ? "" : " and ") + "clearing the screen (clear)";
     if (!missing.empty()) {
-        why_not = "tonequil: " + named + " lacks " + missing + advice;
+        why_not = "tonequil: " + named + " lacks " + missing + use_another;
         return std::nullopt;
     }
 

@@ -5,6 +5,7 @@
 #include <locale.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -107,18 +108,28 @@ TEST_F(TerminalDescriptions, TheMainScreenIsTheSameOnEveryTerminalInEveryLocale)
 // Where the terminal cannot show the screen, one line on standard error
 // says why and what to do; nothing is changed: no terminal mode, no file.
 TEST_F(TerminalDescriptions, RefusesWithAReasonWhereNoScreenCanBeShown) {
+    // Most often a terminal emulator is in use and TERM has not said which,
+    // or names one the installed descriptions lack.
+    const std::string name_the_type =
+        "; set TERM to the terminal's type, as in TERM=xterm-256color tonequil (Debian's "
+        "ncurses-term package describes more terminals), or redirect its input and output for "
+        "plain text\n";
     struct Case {
         const char* what;
         std::optional<std::string> term;
-        std::string reason;
+        std::string said;
     };
     const Case cases[] = {
-        {"TERM unset", std::nullopt, "tonequil: TERM is not set"},
-        {"TERM empty", "", "tonequil: TERM is not set"},
+        {"TERM unset", std::nullopt,
+         "tonequil: TERM is not set, so the terminal's abilities are unknown" + name_the_type},
+        {"TERM empty", "",
+         "tonequil: TERM is not set, so the terminal's abilities are unknown" + name_the_type},
         {"a dumb terminal", "dumb",
-         "tonequil: TERM=dumb lacks cursor addressing (cup) and clearing the screen (clear)"},
+         "tonequil: TERM=dumb lacks cursor addressing (cup) and clearing the screen (clear); "
+         "start it in a terminal emulator or set TERM to the one in use, as in "
+         "TERM=xterm-256color tonequil, or redirect its input and output for plain text\n"},
         {"a terminal terminfo does not know", "no-such-terminal",
-         "tonequil: TERM=no-such-terminal is not a terminal terminfo knows"},
+         "tonequil: TERM=no-such-terminal is not a terminal terminfo knows" + name_the_type},
     };
     ScratchDirectory empty;
     empty.write_file("TONEQUIL.CFG", kConfiguration);
@@ -126,23 +137,14 @@ TEST_F(TerminalDescriptions, RefusesWithAReasonWhereNoScreenCanBeShown) {
         SCOPED_TRACE(c.what);
         LaunchOptions options;
         options.environment = {{"TERM", c.term}};
+        options.error_output = ErrorOutput::File;
         PtySession session(empty, options);
         ASSERT_TRUE(session.wait_for_exit()) << session.dump();
         EXPECT_EQ(session.exit_code(), 1);
-        session.pump_until([&] { return !session.row_text(1).empty(); });
-        // The line wraps on the screen; its words are what count.
-        const auto words = [](std::string text) {
-            std::erase(text, ' ');
-            return text;
-        };
-        const std::string said =
-            words(session.row_text(1) + session.row_text(2) + session.row_text(3));
-        EXPECT_TRUE(said.starts_with(words(c.reason))) << session.dump();
-        EXPECT_TRUE(said.ends_with(words(
-            "start it in a terminal emulator, or redirect its input and output for plain text")))
-            << session.dump();
-        EXPECT_EQ(session.row_text(4), "") << "one line only";
-        EXPECT_EQ(session.terminal_bytes().find('\x1b'), std::string::npos);
+        EXPECT_EQ(session.error_output(), c.said);
+        // Whatever reached the terminal before the end is read by now.
+        session.pump_until([] { return false; }, std::chrono::milliseconds(100));
+        EXPECT_EQ(session.terminal_bytes(), "");
         EXPECT_TRUE(same_modes(session.modes_now(), session.modes_before()));
         EXPECT_FALSE(empty.has_file("DIALDIR.DIR"));
     }
