@@ -30,7 +30,9 @@ PageResult failed_step(const Reply& reply, const Step& step) {
 
 namespace {
 
-PageResult run_steps(const DialPlan& plan, Modem& modem, Sleeper& sleeper, Report& report) {
+// `answered` tells whether the modem has answered any command.
+PageResult run_steps(const DialPlan& plan, Modem& modem, Sleeper& sleeper, Report& report,
+                     bool& answered) {
     for (const Step& step : plan.steps) {
         switch (step.kind) {
             case Step::Kind::Command: {
@@ -38,6 +40,7 @@ PageResult run_steps(const DialPlan& plan, Modem& modem, Sleeper& sleeper, Repor
                 if (reply.kind == Reply::Kind::Silence && !step.fallback.empty()) {
                     reply = modem.command(step.fallback, step.timeout, Interruptible::Yes);
                 }
+                answered = answered || reply.kind != Reply::Kind::Silence;
                 if (!reply.ok()) return failed_step(reply, step);
                 break;
             }
@@ -65,8 +68,9 @@ bool hang_up(const DialPlan& plan, Modem& modem) {
 
 PageResult page(const DialPlan& plan, Modem& modem, Sleeper& sleeper, Report& report) {
     PageResult result;
+    bool answered = false;
     try {
-        result = run_steps(plan, modem, sleeper, report);
+        result = run_steps(plan, modem, sleeper, report, answered);
     } catch (...) {
         hang_up(plan, modem);
         throw;
@@ -76,6 +80,7 @@ PageResult page(const DialPlan& plan, Modem& modem, Sleeper& sleeper, Report& re
         // The page itself went out; closing the line drops DTR, which hangs up as well.
         report.note("the hang-up was not confirmed; closing the line drops DTR");
     }
+    if (result.outcome == Outcome::NoModemAnswer && !answered) report.never_answered(plan.port);
     return result;
 }
 

@@ -59,6 +59,14 @@ void Report::note(std::string_view text) {
     line(".. " + std::string(text));
 }
 
+void Report::never_answered(const Port& port) {
+    const std::string given = port.name.empty() ? printable(port.device) : port.name;
+    const std::string where =
+        port.name.empty() ? given : given + " (" + printable(port.device) + ")";
+    note("the modem never answered: is it switched on and connected to " + where +
+         "? VOXIMARK --probe " + given + " checks the modem alone");
+}
+
 void Report::outcome(Outcome outcome, std::string_view detail) {
     std::string text = "outcome: " + std::string(outcome_name(outcome));
     // The detail may name a device path as given, which can hold any byte.

@@ -34,6 +34,8 @@ class Report {
     void line_lost(std::string_view reason);
     void waiting(std::chrono::seconds delay);
     void note(std::string_view text);
+    // A modem silent from the first command on: most often off, or on another port.
+    void never_answered(const Port& port);
     void outcome(Outcome outcome, std::string_view detail);
 
   private:

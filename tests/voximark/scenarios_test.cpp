@@ -163,6 +163,42 @@ TEST(VoximarkScenarios, EachModemAnswerEndsAsExpected) {
     }
 }
 
+// A modem that never answers is most often off or on another port: the report ends with the
+// way to check it on its own, but not when the modem answered before it fell silent.
+TEST(VoximarkScenarios, AModemSilentFromTheStartPointsAtTheProbe) {
+    struct Silence {
+        const char* name;
+        ModemScript modem;
+        bool by_com_port;
+        bool hint;
+    };
+    const Silence cases[] = {
+        {"silent, on COM1", {.otherwise = ""}, true, true},
+        {"silent, on a device path", {.otherwise = ""}, false, true},
+        {"silent only on dialling", {.answers = Answers{{"ATDT5551234;", ""}}}, true, false},
+    };
+    for (const Silence& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeModem modem(c.modem);
+        std::map<std::string, std::string> settings = kQuick;
+        settings["VOXIMARK_COM1"] = modem.slave_path();
+        const std::string port = c.by_com_port ? "COM1" : modem.slave_path();
+        const ChildResult run = run_voximark({"0", port, "5551234", "5556789"}, settings);
+        SCOPED_TRACE("report:\n" + run.out + run.err);
+        modem.finish();
+        EXPECT_EQ(run.exit_status(), 4);
+        const std::string where =
+            c.by_com_port ? "COM1 (" + modem.slave_path() + ")" : modem.slave_path();
+        const std::string hint =
+            ".. the modem never answered: is it switched on and connected "
+            "to " +
+            where + "? VOXIMARK --probe " + port +
+            " checks the modem alone\noutcome: no answer from the modem";
+        EXPECT_EQ(run.out.find(hint) != std::string::npos, c.hint) << hint;
+        EXPECT_EQ(run.out.find("never answered") != std::string::npos, c.hint);
+    }
+}
+
 TEST(VoximarkScenarios, WaitsTheDelayBetweenTheDialsAndReportsEachStep) {
     FakeModem modem({});
     const auto start = std::chrono::steady_clock::now();
