@@ -35,7 +35,6 @@ std::string help_text() {
            "  VOXIMARK_DIAL_TIMEOUT_MS    wait for each dial's reply (default: from the number)\n"
            "  VOXIMARK_LOCK_DIR           lock file directory (default /var/lock)\n"
            "  VOXIMARK_SYSLOG=0           no system log line for the page\n"
-           "  VOXIMARK_SYSLOG_SOCKET      for tests: send the log line to this socket\n"
            "  VOXIMARK_REDIAL             dials again after BUSY or NO DIALTONE, 0 to 10\n"
            "                              (default 0)\n"
            "  VOXIMARK_REDIAL_WAIT        seconds between those dials (default 30)\n"

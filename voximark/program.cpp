@@ -70,7 +70,8 @@ ProgramResult end_of(Report& report, const PortRun& run) {
     return {exit_status(run.result.outcome), run.signal_number};
 }
 
-ProgramResult page_on_port(const Request& request, const Settings& settings, Report& report) {
+ProgramResult page_on_port(const Request& request, const Settings& settings,
+                           const PageLogSink& page_log, Report& report) {
     const DialPlan plan = make_dial_plan(request, settings);
     if (request.dry_run || settings.dry_run) {
         show_dry_run(plan, report);
@@ -84,7 +85,7 @@ ProgramResult page_on_port(const Request& request, const Settings& settings, Rep
     } catch (const std::exception& error) {
         run = {{Outcome::Failed, error.what()}, 0};
     }
-    log_page(settings, request, run.result.outcome, run.result.detail);
+    log_page(settings, page_log, request, run.result.outcome, run.result.detail);
     return end_of(report, run);
 }
 
@@ -102,8 +103,8 @@ ProgramResult probe_port(const Request& request, const Settings& settings, Repor
 }  // namespace
 
 ProgramResult run_program(std::span<const std::string_view> args,
-                          const EnvironmentLookup& environment, std::ostream& out,
-                          std::ostream& err) {
+                          const EnvironmentLookup& environment, const PageLogSink& page_log,
+                          std::ostream& out, std::ostream& err) {
     Report report(out);
     try {
         Request request = parse_arguments(args);
@@ -122,7 +123,7 @@ ProgramResult run_program(std::span<const std::string_view> args,
         // From here on, the lock file, the report and the log name the device opened.
         request.port = with_device(request.port, settings);
         if (request.mode == Mode::Probe) return probe_port(request, settings, report);
-        return page_on_port(request, settings, report);
+        return page_on_port(request, settings, page_log, report);
     } catch (const UsageError& error) {
         err << "VOXIMARK: " << error.what() << '\n' << usage_text() << std::endl;
         return finish(report, Outcome::BadArguments, error.what());

@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "voximark/page_log.hpp"
 #include "voximark/settings.hpp"
 
 namespace voximark {
@@ -14,10 +15,10 @@ struct ProgramResult {
     int signal_number = 0;  // not 0: the run was stopped by this signal and should end by it
 };
 
-// One run of VOXIMARK: the words after the program name, the environment, the report
-// stream and the stream for usage help.
+// One run of VOXIMARK: the words after the program name, the environment, where a page's
+// log line goes, the report stream and the stream for usage help.
 ProgramResult run_program(std::span<const std::string_view> args,
-                          const EnvironmentLookup& environment, std::ostream& out,
-                          std::ostream& err);
+                          const EnvironmentLookup& environment, const PageLogSink& page_log,
+                          std::ostream& out, std::ostream& err);
 
 }  // namespace voximark

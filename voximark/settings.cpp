@@ -109,7 +109,6 @@ Settings read_settings(const EnvironmentLookup& lookup) {
     settings.dial_timeout = read_timeout(lookup, "VOXIMARK_DIAL_TIMEOUT_MS");
     settings.lock_dir = read_text(lookup, "VOXIMARK_LOCK_DIR", settings.lock_dir);
     settings.syslog = read_switch(lookup, "VOXIMARK_SYSLOG", settings.syslog);
-    settings.syslog_socket = read_text(lookup, "VOXIMARK_SYSLOG_SOCKET", {});
     if (auto redials = read_count(lookup, "VOXIMARK_REDIAL", kMaxRedials, "a number of dials")) {
         settings.redials = static_cast<unsigned>(*redials);
     }

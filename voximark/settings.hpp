@@ -23,9 +23,6 @@ struct Settings {
     std::optional<std::chrono::milliseconds> dial_timeout;  // VOXIMARK_DIAL_TIMEOUT_MS
     std::string lock_dir = "/var/lock";                     // VOXIMARK_LOCK_DIR
     bool syslog = true;                                     // VOXIMARK_SYSLOG
-    // Where the page's log line goes instead of the system log, for tests only: a datagram
-    // socket that stands in for /dev/log.
-    std::string syslog_socket;             // VOXIMARK_SYSLOG_SOCKET
     unsigned redials = 0;                  // VOXIMARK_REDIAL
     std::chrono::seconds redial_wait{30};  // VOXIMARK_REDIAL_WAIT
     // The devices behind COM1 to COM4 (VOXIMARK_COM1 to VOXIMARK_COM4), the PC's four serial

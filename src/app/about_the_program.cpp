@@ -4,6 +4,10 @@
 
 #include "app/main_screen.hpp"
 
+#ifndef TONEQUIL_VERSION
+#error "the build passes the project's version as TONEQUIL_VERSION"
+#endif
+
 namespace app {
 namespace {
 
@@ -40,7 +44,8 @@ std::optional<int> answer_about_the_program(int argc, const char* const* argv, s
     if (argument == "--help") {
         out << kUsage;
     } else if (argument == "--version") {
-        out << "tonequil " << kVersionText << " (" << kReleaseDateText << ")\n";
+        // The project's version; the date is the one the title banner shows.
+        out << "tonequil " TONEQUIL_VERSION " (" << kReleaseDateText << ")\n";
     } else {
         return std::nullopt;
     }

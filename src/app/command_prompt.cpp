@@ -15,26 +15,29 @@ using commands::Program;
 
 namespace {
 
-enum class Command { Add, Quit, Page, Delete, Help };
-
-struct DispatchEntry {
-    std::string_view text;
-    Command command;
+struct CommandRow {
+    // The command's letter in both cases.
+    std::array<std::string_view, 2> texts;
+    Place place;
 };
 
-// Compared in this order, exactly: same length, same bytes, case counts.
-constexpr std::array<DispatchEntry, 10> kDispatchTable{{
-    {"A", Command::Add},
-    {"a", Command::Add},
-    {"Q", Command::Quit},
-    {"q", Command::Quit},
-    {"p", Command::Page},
-    {"P", Command::Page},
-    {"d", Command::Delete},
-    {"D", Command::Delete},
-    {"H", Command::Help},
-    {"h", Command::Help},
-}};
+Place page_asking_for_entry(Program& program) {
+    return commands::run_page(program, commands::PageStart::AskForEntry);
+}
+
+Place page_of_typed_entry(Program& program) {
+    return commands::run_page(program, commands::PageStart::EntryChosen);
+}
+
+// The commands, each with where it leads: the one table a new command is
+// added to. A text matches when it has the same length and the same bytes.
+constexpr std::array kCommands{
+    CommandRow{{"A", "a"}, Place::command(&commands::run_add)},
+    CommandRow{{"Q", "q"}, Place::Exit},
+    CommandRow{{"p", "P"}, Place::command(&page_asking_for_entry)},
+    CommandRow{{"d", "D"}, Place::command(&commands::run_delete_all)},
+    CommandRow{{"H", "h"}, Place::command(&commands::run_help)},
+};
 
 // "1" to "13" typed at the prompt go straight to Page's entry check.
 int entry_number_of(std::string_view text) {
@@ -55,24 +58,13 @@ Place command_prompt(Program& program) {
     const std::string command_text = console.input_text("");
     if (command_text.empty()) return Place::CommandPrompt;
 
-    for (const DispatchEntry& entry : kDispatchTable) {
-        if (entry.text != command_text) continue;
-        switch (entry.command) {
-            case Command::Add:
-                return Place::AddCommand;
-            case Command::Quit:
-                return Place::Exit;
-            case Command::Page:
-                return Place::PageCommand;
-            case Command::Delete:
-                return Place::DeleteCommand;
-            case Command::Help:
-                return Place::HelpCommand;
-        }
+    for (const CommandRow& row : kCommands) {
+        for (const std::string_view text : row.texts)
+            if (text == command_text) return row.place;
     }
     if (const int number = entry_number_of(command_text); number != 0) {
         program.entry_number = static_cast<float>(number);
-        return Place::PageEntryCheck;
+        return Place::command(&page_of_typed_entry);
     }
     return Place::CommandPrompt;
 }

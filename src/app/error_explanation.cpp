@@ -63,9 +63,25 @@ std::string file_subject(const FileCause& file) {
     return where;
 }
 
+std::string printer_subject(const values::PrinterCause& printer) {
+    const std::string the_printer = "the printer " + printer.path;
+    switch (printer.failure) {
+        case values::PrinterFailure::Open:
+            return "could not open " + the_printer;
+        case values::PrinterFailure::Write:
+            return "could not write to " + the_printer;
+        case values::PrinterFailure::NotReady:
+            return the_printer + " took no more of the echo in time";
+        case values::PrinterFailure::Gone:
+            return the_printer + " hung up or failed";
+    }
+    return the_printer;
+}
+
 std::string subject(const RunError& error) {
     const values::ErrorCause& cause = error.cause;
     if (cause.file) return file_subject(*cause.file);
+    if (cause.printer) return printer_subject(*cause.printer);
     if (cause.command_line) {
         const std::string line =
             cause.command_line->entry > 0
@@ -136,6 +152,9 @@ std::string file_hint(const RunError& error, const FileCause& file) {
 std::string hint(const RunError& error) {
     const values::ErrorCause& cause = error.cause;
     if (cause.file) return file_hint(error, *cause.file);
+    if (cause.printer && cause.printer->failure == values::PrinterFailure::Open)
+        return "TONEQUIL_PRINTER names the printer the echo (Ctrl+PrtSc) writes to, /dev/lp0 "
+               "when unset";
     if (cause.command_line && cause.command_line->entry > 0) {
         return "shorten that entry's pager number or delay in DIALDIR.DIR with a text editor, "
                "or the values in TONEQUIL.CFG";

@@ -61,31 +61,19 @@ int run(console::Console& console, interpreter::CommandInterpreter& interpreter,
     try {
         for (;;) {
             try {
-                switch (place) {
-                    case Place::StartUp:
+                switch (place.kind) {
+                    case Place::Kind::StartUp:
                         console.clear_screen();
                         handler_armed = true;
                         place = start_up(program);
                         break;
-                    case Place::CommandPrompt:
+                    case Place::Kind::CommandPrompt:
                         place = command_prompt(program);
                         break;
-                    case Place::AddCommand:
-                        place = commands::run_add(program);
+                    case Place::Kind::Command:
+                        place = place.entry_point(program);
                         break;
-                    case Place::PageCommand:
-                        place = commands::run_page(program, commands::PageStart::AskForEntry);
-                        break;
-                    case Place::PageEntryCheck:
-                        place = commands::run_page(program, commands::PageStart::EntryChosen);
-                        break;
-                    case Place::DeleteCommand:
-                        place = commands::run_delete_all(program);
-                        break;
-                    case Place::HelpCommand:
-                        place = commands::run_help(program);
-                        break;
-                    case Place::Exit:
+                    case Place::Kind::Exit:
                         exit_sequence(program);
                         return 0;
                 }

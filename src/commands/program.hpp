@@ -1,5 +1,5 @@
 // What the program flow and the commands share: the program-wide state and
-// the fixed places where the flow goes on after a command.
+// the places where the flow goes on after a command.
 #pragma once
 
 #include "console/console.hpp"
@@ -10,18 +10,29 @@
 
 namespace commands {
 
-// Where the program goes on: the command prompt names the command chosen,
-// and every command ends by naming the place after it.
-enum class Place {
-    StartUp,         // the start-up sequence, also the restart after Delete
-    CommandPrompt,   // blank the prompt line and ask for a command
-    AddCommand,      // Add
-    PageCommand,     // Page, asking for the entry number first
-    PageEntryCheck,  // Page with the entry number already set
-    DeleteCommand,   // Delete all
-    HelpCommand,     // Help
-    Exit,            // the exit sequence
+struct Program;
+
+// Where the program goes on: one of the flow's own places, or the entry
+// point of a command. The command prompt names the command chosen, from
+// its table of commands, and every command ends by naming the place after
+// it.
+struct Place {
+    using EntryPoint = Place (*)(Program&);
+    enum class Kind { StartUp, CommandPrompt, Command, Exit };
+
+    static const Place StartUp;        // the start-up sequence, also the restart after Delete
+    static const Place CommandPrompt;  // blank the prompt line and ask for a command
+    static const Place Exit;           // the exit sequence
+
+    static constexpr Place command(EntryPoint entry) { return {Kind::Command, entry}; }
+
+    Kind kind;
+    EntryPoint entry_point = nullptr;  // for a command only
 };
+
+inline constexpr Place Place::StartUp{Place::Kind::StartUp};
+inline constexpr Place Place::CommandPrompt{Place::Kind::CommandPrompt};
+inline constexpr Place Place::Exit{Place::Kind::Exit};
 
 // How Page begins: by asking for the entry, or with the one typed at the
 // command prompt.

@@ -24,6 +24,14 @@ using namespace std::chrono_literals;
 // just before the wait began is seen within this.
 constexpr auto kBreakLook = 100ms;
 
+// "Device fault", with the printer and what it would not do.
+RunError fault(const std::string& printer, values::PrinterFailure failure, int system_error) {
+    RunError error{ErrorNumber::DeviceFault};
+    error.cause.printer = values::PrinterCause{printer, failure};
+    error.cause.system_error = system_error;
+    return error;
+}
+
 }  // namespace
 
 void PrinterEcho::switch_off() {
@@ -42,7 +50,7 @@ void PrinterEcho::toggle() {
         O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (is_device ? 0 : O_CREAT);
     posix::FileDescriptor printer(
         posix::retry_on_interrupt([&] { return ::open(device_.c_str(), flags, 0644); }));
-    if (printer.get() < 0) throw RunError{ErrorNumber::DeviceFault};
+    if (printer.get() < 0) throw fault(device_, values::PrinterFailure::Open, errno);
     printer_ = std::move(printer);
 }
 
@@ -55,7 +63,7 @@ void PrinterEcho::echo(std::string_view bytes, const std::function<bool()>& brea
         } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
             wait_until_ready(break_arrived);
         } else {
-            throw RunError{ErrorNumber::DeviceFault};
+            throw fault(device_, values::PrinterFailure::Write, written < 0 ? errno : 0);
         }
     }
 }
@@ -66,17 +74,18 @@ void PrinterEcho::wait_until_ready(const std::function<bool()>& break_arrived) {
         if (break_arrived()) throw StopRequested{};
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             give_up - std::chrono::steady_clock::now());
-        if (left <= 0ms) throw RunError{ErrorNumber::DeviceFault};
+        if (left <= 0ms) throw fault(device_, values::PrinterFailure::NotReady, 0);
         pollfd ready{printer_.get(), POLLOUT, 0};
         const int result = ::poll(&ready, 1, static_cast<int>(std::min(left, kBreakLook).count()));
         if (result > 0) {
             // A printer that went away is a fault; one that can take bytes
             // is written to again.
             if ((ready.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0)
-                throw RunError{ErrorNumber::DeviceFault};
+                throw fault(device_, values::PrinterFailure::Gone, 0);
             return;
         }
-        if (result < 0 && errno != EINTR) throw RunError{ErrorNumber::DeviceFault};
+        if (result < 0 && errno != EINTR)
+            throw fault(device_, values::PrinterFailure::Write, errno);
     }
 }
 

@@ -28,7 +28,8 @@ class PrinterEcho {
     bool is_on() const { return printer_.get() >= 0; }
 
     // Switches the echo on or off. Failing to open the printer is the
-    // run-time error "Device fault".
+    // run-time error "Device fault"; like every fault of the printer, it
+    // carries the printer's path and what failed.
     void toggle();
     // The last reports of a stopping program are not echoed.
     void switch_off();

@@ -1,8 +1,8 @@
 // What the program knew about a run-time error where it was met: the file,
-// the entry or the command interpreter it concerns and the system's own
-// reason. The layer that knows a fact adds it on the error's way to the
-// fatal-error handler; once the program has ended, the user is told in
-// these terms what went wrong. The screen never shows any of it.
+// the entry, the command interpreter or the printer it concerns and the
+// system's own reason. The layer that knows a fact adds it on the error's
+// way to the fatal-error handler; once the program has ended, the user is
+// told in these terms what went wrong. The screen never shows any of it.
 #pragma once
 
 #include <cstddef>
@@ -41,10 +41,22 @@ struct InterpreterCause {
     bool named_by_comspec = false;
 };
 
+// What the printer echo could not do with the printer: open it, write to
+// it, have it take bytes within its patience, keep it (it hung up or
+// failed).
+enum class PrinterFailure { Open, Write, NotReady, Gone };
+
+struct PrinterCause {
+    // The printer's device or file, as TONEQUIL_PRINTER named it.
+    std::string path;
+    PrinterFailure failure = PrinterFailure::Open;
+};
+
 struct ErrorCause {
     std::optional<FileCause> file;
     std::optional<CommandLineCause> command_line;
     std::optional<InterpreterCause> interpreter;
+    std::optional<PrinterCause> printer;
     // The system's errno value behind the error, 0 when there is none.
     int system_error = 0;
 };

@@ -32,7 +32,7 @@ TEST(Arguments, HelpAndVersionAnswerWithoutDrawingOrTouchingAFile) {
         std::vector<std::string> parts;
     };
     const Case cases[] = {
-        {"--version", {"tonequil 1.00 (01/04/94)\n"}},
+        {"--version", {"tonequil " TONEQUIL_VERSION " (01/04/94)\n"}},
         {"--help",
          {"Usage: tonequil\n", "TONEQUIL.CFG", "printf '\"5551234\",\"COM1\"\\r\\n' > TONEQUIL.CFG",
           "DIALDIR.DIR", "CR LF", "COMSPEC", "TONEQUIL_PRINTER", "TERM", "LANG", "VOXIMARK(1)",

@@ -203,6 +203,10 @@ TEST_F(CommandPromptFlow, APrinterThatCannotBeOpenedIsARunTimeError) {
     EXPECT_EQ(run.run(), 1);
     EXPECT_EQ(run.row(22),
               " │ ERROR: Fatal Error, exiting program                                       │");
+    // Standard error names the printer and why it could not be opened.
+    EXPECT_THAT(run.notes.str(),
+                testing::StartsWith("tonequil: could not open the printer " + run.printer_path +
+                                    " (Is a directory): Device fault (error 25)\n"));
 }
 
 }  // namespace

@@ -13,7 +13,9 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "app/error_explanation.hpp"
 #include "console/stop_requested.hpp"
 #include "unit/file_fixture.hpp"
 #include "values/run_error.hpp"
@@ -103,6 +105,51 @@ TEST_F(PrinterEchoTest, ASlowPrinterGetsEveryByte) {
     ::close(reader);
     ASSERT_GE(received.size(), text.size());
     EXPECT_EQ(received.substr(received.size() - text.size()), text);
+}
+
+// What the user is told once the program has ended: the printer's path,
+// what failed and the system's reason where there is one.
+TEST_F(PrinterEchoTest, AFaultNamesThePrinterAndTheReason) {
+    const int reader = open_full_fifo();
+    struct Case {
+        const char* what;
+        const char* printer;
+        bool switch_on_first;  // the fault comes with an echo, not the switch-on
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"no such directory",
+         "gone/printer",
+         false,
+         {"tonequil: could not open the printer gone/printer (No such file or directory): "
+          "Device fault (error 25)",
+          "tonequil: TONEQUIL_PRINTER names the printer the echo (Ctrl+PrtSc) writes to, "
+          "/dev/lp0 when unset"}},
+        {"a printer that takes nothing",
+         "printer",
+         true,
+         {"tonequil: the printer printer took no more of the echo in time: Device fault (error "
+          "25)"}},
+        {"a full device",
+         "/dev/full",
+         true,
+         {"tonequil: could not write to the printer /dev/full (No space left on device): Device "
+          "fault (error 25)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PrinterEcho printer(c.printer, 200ms);
+        std::optional<values::RunError> met;
+        try {
+            printer.toggle();
+            if (c.switch_on_first) printer.echo("x", kNoBreak);
+        } catch (const values::RunError& error) {
+            met = error;
+        }
+        ASSERT_TRUE(met.has_value());
+        EXPECT_EQ(app::explanation_of(*met), c.lines);
+    }
+    ::close(reader);
 }
 
 }  // namespace

@@ -22,7 +22,6 @@ TEST(VoximarkHelp, NamesEveryFormEverySettingAndEveryStatus) {
         "VOXIMARK_DIAL_TIMEOUT_MS",
         "VOXIMARK_LOCK_DIR",
         "VOXIMARK_SYSLOG=0",
-        "VOXIMARK_SYSLOG_SOCKET",
         "VOXIMARK_REDIAL ",
         "VOXIMARK_REDIAL_WAIT",
         "VOXIMARK_COM1 to VOXIMARK_COM4",

@@ -30,7 +30,6 @@ TEST(VoximarkSettings, UnsetOrEmptyMeansTheDefaults) {
                                      {"VOXIMARK_DIAL_TIMEOUT_MS", ""},
                                      {"VOXIMARK_LOCK_DIR", ""},
                                      {"VOXIMARK_SYSLOG", ""},
-                                     {"VOXIMARK_SYSLOG_SOCKET", ""},
                                      {"VOXIMARK_REDIAL", ""},
                                      {"VOXIMARK_REDIAL_WAIT", ""},
                                      {"VOXIMARK_COM1", ""},
@@ -43,7 +42,6 @@ TEST(VoximarkSettings, UnsetOrEmptyMeansTheDefaults) {
         EXPECT_FALSE(settings.dial_timeout.has_value());
         EXPECT_EQ(settings.lock_dir, "/var/lock");
         EXPECT_TRUE(settings.syslog);
-        EXPECT_EQ(settings.syslog_socket, "");
         // Off unless asked for: automatic redialling is restricted by law in some countries.
         EXPECT_EQ(settings.redials, 0u);
         EXPECT_EQ(settings.redial_wait, std::chrono::seconds(30));
@@ -61,7 +59,6 @@ TEST(VoximarkSettings, EachVariableSetsItsValue) {
                                     {"VOXIMARK_DIAL_TIMEOUT_MS", "45000"},
                                     {"VOXIMARK_LOCK_DIR", "/run/lock"},
                                     {"VOXIMARK_SYSLOG", "0"},
-                                    {"VOXIMARK_SYSLOG_SOCKET", "/tmp/log"},
                                     {"VOXIMARK_REDIAL", "10"},
                                     {"VOXIMARK_REDIAL_WAIT", "0"},
                                     {"VOXIMARK_COM1", "/dev/ttyUSB0"},
@@ -73,7 +70,6 @@ TEST(VoximarkSettings, EachVariableSetsItsValue) {
     EXPECT_EQ(settings.dial_timeout, std::chrono::milliseconds(45000));
     EXPECT_EQ(settings.lock_dir, "/run/lock");
     EXPECT_FALSE(settings.syslog);
-    EXPECT_EQ(settings.syslog_socket, "/tmp/log");
     EXPECT_EQ(settings.redials, 10u);
     EXPECT_EQ(settings.redial_wait, std::chrono::seconds(0));
     EXPECT_EQ(settings.com_devices,
