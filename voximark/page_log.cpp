@@ -29,8 +29,17 @@ std::string syslog_datagram(int priority, std::string_view message) {
     ::localtime_r(&now, &local);
     std::array<char, 32> stamp{};
     std::strftime(stamp.data(), stamp.size(), "%b %e %H:%M:%S", &local);
-    return "<" + std::to_string(priority) + ">" + stamp.data() + " " + kIdent + "[" +
-           std::to_string(::getpid()) + "]: " + std::string(message);
+    std::string datagram = "<";
+    datagram += std::to_string(priority);
+    datagram += '>';
+    datagram += stamp.data();
+    datagram += ' ';
+    datagram += kIdent;
+    datagram += '[';
+    datagram += std::to_string(::getpid());
+    datagram += "]: ";
+    datagram += message;
+    return datagram;
 }
 
 void send_to_socket(const std::string& socket_path, int priority, std::string_view message) {
