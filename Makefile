@@ -138,7 +138,7 @@ format:
 
 format-check:
 	@clang-format --dry-run --Werror $(SOURCES) && \
-	    echo "format: $(words $(SOURCES)) files formatted as .clang-format says"
+	    echo "format: $(words $(SOURCES)) files checked, each formatted as .clang-format says"
 
 bench: build
 	$(BUILD)/bin/screen_bytes_bench
