@@ -89,13 +89,14 @@ release:
 	      "-DCMAKE_EXE_LINKER_FLAGS=$$(flags LDFLAGS)"
 	cmake --build $(RELEASE_BUILD) -j$(JOBS) --target tonequil VOXIMARK
 
+# The list of what `make install` installed, DESTDIR included, for `make
+# uninstall` (CMake's own install_manifest.txt leaves DESTDIR out and is
+# written again by every install, the package check's included).
+INSTALLED = $(RELEASE_BUILD)/installed-files.txt
+
 # make install PREFIX=/usr DESTDIR=/tmp/stage
 # Installed on this machine (no DESTDIR), the man pages go into man-db's
 # index at once, so that `whatis tonequil` and `man -k` find them.
-# The list of what it installed, DESTDIR included, is kept as $(INSTALLED)
-# for `make uninstall` (CMake's own install_manifest.txt leaves DESTDIR out
-# and is written again by every install, the package check's included).
-INSTALLED = $(RELEASE_BUILD)/installed-files.txt
 install: release
 	DESTDIR=$(DESTDIR) cmake --install $(RELEASE_BUILD) --prefix $(PREFIX) --strip
 	awk -v destdir="$(DESTDIR)" '{ print destdir $$0 }' $(RELEASE_BUILD)/install_manifest.txt >$(INSTALLED)
