@@ -12,9 +12,11 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 300
 JOBS ?= $(shell nproc)
 SOURCES = $(shell git ls-files '*.cpp' '*.hpp' 2>/dev/null)
+# The recursive makes leave out their "Entering directory" lines.
+MAKEFLAGS += --no-print-directory
 
-.PHONY: all build demo demo-reset check layer-check test test-sanitized format format-check bench clean
-.PHONY: release install package man-check package-check fuzz fuzz-build fuzz-check
+.PHONY: all build demo demo-reset man-index check layer-check test test-sanitized format format-check bench clean
+.PHONY: release install uninstall package man-check package-check fuzz fuzz-build fuzz-check
 
 all: build
 
@@ -75,14 +77,48 @@ fuzz-check: fuzz-build
 layer-check:
 	scripts/check-layers
 
-# The two programs alone, as they are installed and packaged.
+# The two programs alone, as they are installed and packaged, with the
+# hardening Debian builds with (fortify, stack protector, relro, bindnow),
+# as dpkg-buildflags (dpkg-dev) gives it.
 release:
-	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DTONEQUIL_TESTS=OFF -DTONEQUIL_BENCH=OFF
+	@command -v dpkg-buildflags >/dev/null || \
+	    { echo "release: dpkg-buildflags gives the build's hardening flags; install dpkg-dev" >&2; exit 1; }
+	flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$$1"; } && \
+	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DTONEQUIL_TESTS=OFF -DTONEQUIL_BENCH=OFF \
+	      "-DCMAKE_CXX_FLAGS=$$(flags CPPFLAGS) $$(flags CXXFLAGS)" \
+	      "-DCMAKE_EXE_LINKER_FLAGS=$$(flags LDFLAGS)"
 	cmake --build $(RELEASE_BUILD) -j$(JOBS) --target tonequil VOXIMARK
 
+# The list of what `make install` installed, DESTDIR included, for `make
+# uninstall` (CMake's own install_manifest.txt leaves DESTDIR out and is
+# written again by every install, the package check's included).
+INSTALLED = $(RELEASE_BUILD)/installed-files.txt
+
 # make install PREFIX=/usr DESTDIR=/tmp/stage
+# Installed on this machine (no DESTDIR), the man pages go into man-db's
+# index at once, so that `whatis tonequil` and `man -k` find them.
 install: release
 	DESTDIR=$(DESTDIR) cmake --install $(RELEASE_BUILD) --prefix $(PREFIX) --strip
+	awk -v destdir="$(DESTDIR)" '{ print destdir $$0 }' $(RELEASE_BUILD)/install_manifest.txt >$(INSTALLED)
+	@$(MAKE) man-index
+
+# Removes what the last `make install` put there, file by file as it listed
+# them, and the documentation directory once it is empty.
+uninstall:
+	@test -f $(INSTALLED) || \
+	    { echo "uninstall: no $(INSTALLED): nothing was installed from this build" >&2; exit 1; }
+	@while IFS= read -r file; do \
+	    if [ -e "$$file" ] || [ -L "$$file" ]; then echo "removing $$file"; rm -f "$$file"; fi; \
+	    case "$$file" in */share/doc/tonequil/*) docs=$${file%/*};; esac; \
+	done < $(INSTALLED); \
+	if [ -n "$$docs" ] && [ -d "$$docs" ]; then rmdir --ignore-fail-on-non-empty "$$docs"; fi
+	rm -f $(INSTALLED)
+	@$(MAKE) man-index
+
+# man-db's index, brought up to date where the machine has it and we may.
+man-index:
+	@if [ -z "$(DESTDIR)" ] && [ "$$(id -u)" -eq 0 ] && command -v mandb >/dev/null; then \
+	    mandb --quiet; fi
 
 # The Debian package, in $(RELEASE_BUILD).
 package: release
@@ -102,7 +138,8 @@ format:
 	clang-format -i $(SOURCES)
 
 format-check:
-	clang-format --dry-run --Werror $(SOURCES)
+	@clang-format --dry-run --Werror $(SOURCES) && \
+	    echo "format: $(words $(SOURCES)) files checked, each formatted as .clang-format says"
 
 bench: build
 	$(BUILD)/bin/screen_bytes_bench

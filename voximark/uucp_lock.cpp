@@ -165,7 +165,13 @@ StaleLock remove_stale_lock(const std::string& directory, const std::string& pat
     const auto content = read_small_file(aside, kMostLockBytes);
     const bool still_stale = content && lock_file_pid(*content) == stale;
     // If yet another lock has been made meanwhile, that one stands, and the caller finds it.
-    if (!still_stale) ::link(aside.c_str(), path.c_str());
+    // A lock put in place since (EEXIST) stands as well; any other failure leaves the one moved
+    // aside where it is, rather than lose a running process's lock.
+    if (!still_stale && ::link(aside.c_str(), path.c_str()) != 0 && errno != EEXIST) {
+        problem = "cannot put back " + printable(path) + " (kept as " + printable(aside) +
+                  "): " + error_text(errno);
+        return StaleLock::Failed;
+    }
     ::unlink(aside.c_str());
     return still_stale ? StaleLock::Removed : StaleLock::Replaced;
 }

@@ -77,12 +77,18 @@ std::string plain_form(const RoundedDecimal& number) {
         return number.digits.substr(0, split) + "." + number.digits.substr(split);
     }
     // No zero before the point: .5, .0000001.
-    return "." + std::string(static_cast<std::size_t>(-whole_digits), '0') + number.digits;
+    std::string text = ".";
+    text.append(static_cast<std::size_t>(-whole_digits), '0');
+    text += number.digits;
+    return text;
 }
 
 std::string exponent_form(const RoundedDecimal& number) {
     std::string text(1, number.digits[0]);
-    if (number.digits.size() > 1) text += "." + number.digits.substr(1);
+    if (number.digits.size() > 1) {
+        text += '.';
+        text.append(number.digits, 1);
+    }
     const int shown_exponent = number.exponent + static_cast<int>(number.digits.size()) - 1;
     text += shown_exponent < 0 ? "E-" : "E+";
     const int exponent_magnitude = shown_exponent < 0 ? -shown_exponent : shown_exponent;

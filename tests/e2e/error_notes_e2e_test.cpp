@@ -14,6 +14,7 @@
 #include "e2e/expected_screen.hpp"
 #include "e2e/pty_session.hpp"
 #include "e2e/run_directory.hpp"
+#include "support/nobody.hpp"
 
 namespace e2e {
 namespace {
@@ -159,6 +160,8 @@ TEST(ErrorNotes, EachFailureKeepsItsScreenAndThenSaysWhatWentWrong) {
          "tonequil: COMSPEC must name a shell that runs a command line given with -c, for "
          "example /bin/sh; or unset it\n"},
     };
+    // Why a case could not run here; the others still run.
+    std::string skipped;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ScratchDirectory directory;
@@ -181,6 +184,13 @@ TEST(ErrorNotes, EachFailureKeepsItsScreenAndThenSaysWhatWentWrong) {
                                                                std::filesystem::perms::others_read |
                                                                std::filesystem::perms::others_exec);
             options.unprivileged = true;
+            if (const std::string why = testing_support::why_nobody_cannot_run(
+                    options.program.string(), directory.path().string());
+                !why.empty()) {
+                skipped += std::string(c.what) +
+                           ": needs a user other than root to run the program, and " + why + "\n";
+                continue;
+            }
         }
         PtySession session(directory, options);
         if (!c.keys.empty()) {
@@ -219,6 +229,7 @@ TEST(ErrorNotes, EachFailureKeepsItsScreenAndThenSaysWhatWentWrong) {
             EXPECT_FALSE(directory.has_file("DIALDIR.DIR"));
         }
     }
+    if (!skipped.empty()) GTEST_SKIP() << skipped;
 }
 
 // With standard output redirected, the final screen goes there as text and

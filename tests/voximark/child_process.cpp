@@ -2,8 +2,9 @@
 
 #include "voximark/child_process.hpp"
 
+#include "support/nobody.hpp"
+
 #include <fcntl.h>
-#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -49,8 +50,6 @@ class TemporaryDirectory {
     std::string path;
 };
 
-constexpr uid_t kNobody = 65534;
-
 std::vector<char*> pointers(std::vector<std::string>& strings) {
     std::vector<char*> out;
     for (auto& s : strings) out.push_back(s.data());
@@ -63,26 +62,6 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
 const std::string& test_lock_dir() {
     static const TemporaryDirectory directory;
     return directory.path;
-}
-
-std::string why_unprivileged_cannot_run() {
-    if (::geteuid() != 0) return {};
-    const pid_t pid = ::fork();
-    if (pid < 0) return "fork failed";
-    if (pid == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
-            ::_exit(2);
-        }
-        ::_exit(::access(VOXIMARK_BINARY, X_OK) == 0 ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {};
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 1) {
-        return std::string("user nobody cannot reach ") + VOXIMARK_BINARY +
-               " (a directory on its path is closed to other users)";
-    }
-    return "cannot become user nobody";
 }
 
 bool ChildResult::exited() const {
@@ -131,10 +110,7 @@ Child::Child(const std::vector<std::string>& args,
         // Only async-signal-safe calls between fork and exec: the fake modem's thread runs.
         ::dup2(out[1], STDOUT_FILENO);
         ::dup2(err[1], STDERR_FILENO);
-        if (drop_root &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
-            ::_exit(126);
-        }
+        if (drop_root && !testing_support::become_nobody()) ::_exit(126);
         ::execve(argv_pointers[0], argv_pointers.data(), envp_pointers.data());
         ::_exit(127);
     }

@@ -24,10 +24,6 @@ struct ChildResult {
 // only bites for a user: Unprivileged runs it as "nobody" when the tests run as root.
 enum class RunAs { Self, Unprivileged };
 
-// Empty when a child run as RunAs::Unprivileged can run the built VOXIMARK, else why not:
-// "nobody" must be able to reach it through every directory on its path.
-std::string why_unprivileged_cannot_run();
-
 // The lock directory children use unless their settings name one: a temporary directory of
 // the test process, removed when it ends, so that no test leaves a lock in /var/lock.
 const std::string& test_lock_dir();

@@ -13,6 +13,7 @@
 #include <optional>
 #include <system_error>
 
+#include "support/nobody.hpp"
 #include "voximark/child_process.hpp"
 #include "voximark/fake_modem.hpp"
 #include "voximark/page_script.hpp"
@@ -78,6 +79,8 @@ TEST(VoximarkLockFile, EachLockStateEndsAsExpected) {
          false},
     };
     int number = 0;
+    // Why a row could not run here; the other rows still run.
+    std::string skipped;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FakeModem modem({});
@@ -89,11 +92,14 @@ TEST(VoximarkLockFile, EachLockStateEndsAsExpected) {
         if (c.lock_before) write_file(lock, *c.lock_before);
         RunAs run_as = RunAs::Self;
         if (c.directory == Directory::ReadOnly) {
-            if (const std::string why = why_unprivileged_cannot_run(); !why.empty()) {
+            if (const std::string why = testing_support::why_nobody_cannot_run(VOXIMARK_BINARY);
+                !why.empty()) {
                 std::filesystem::remove_all(dir, removed);
-                GTEST_SKIP() << "the read-only lock directory case needs a user other than "
-                                "root to run the binary: "
-                             << why;
+                skipped += std::string(c.name) +
+                           ": needs a user other than root to run the "
+                           "binary, and " +
+                           why + "\n";
+                continue;
             }
             ::chmod(dir.c_str(), 0555);
             // Root writes in any directory, so the run is made as a user, who needs the line.
@@ -132,6 +138,7 @@ TEST(VoximarkLockFile, EachLockStateEndsAsExpected) {
         }
         std::filesystem::remove_all(dir, removed);
     }
+    if (!skipped.empty()) GTEST_SKIP() << skipped;
 }
 
 TEST(VoximarkLockFile, HeldWhileDiallingKeepsASecondRunOutAndGoesWithSigterm) {
