@@ -207,11 +207,11 @@ TEST_F(TerminalDescriptions, ATerminalTooSmallSaysSoAndKeepsWhatIsTyped) {
     options.columns = 60;
     PtySession session(directory, options);
     ASSERT_TRUE(session.pump_until([&] {
-        return session.row_text(1) == "Tonequil needs 80 x 25; this terminal is 60 x 20";
+        return session.row_text(1) == "Tonequil needs 80 x 24; this terminal is 60 x 20";
     })) << session.dump();
     session.send("xyz");
     ASSERT_TRUE(session.wait_until_waiting_for_input()) << session.dump();
-    EXPECT_EQ(session.row_text(1), "Tonequil needs 80 x 25; this terminal is 60 x 20");
+    EXPECT_EQ(session.row_text(1), "Tonequil needs 80 x 24; this terminal is 60 x 20");
 
     session.resize(25, 80);
     const std::vector<std::string> typed = ExpectedScreen(at_prompt).put(22, 22, "xyz").rows();

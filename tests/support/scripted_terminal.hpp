@@ -30,7 +30,8 @@ class ScriptedTerminal final : public console::Terminal {
     void discard_typed_ahead() override { ++discards; }
     void beep() override { ++beeps; }
     void suspend(const console::Screen& screen) override;
-    std::optional<console::Position> resume(const console::Screen& screen) override;
+    void resume(const console::Screen& screen) override;
+    std::optional<console::Position> take_cursor_report(ReportWait wait) override;
     bool is_interactive() const override { return interactive; }
     void finish(const console::Screen& screen) override;
 
@@ -41,7 +42,8 @@ class ScriptedTerminal final : public console::Terminal {
     void signal_break() { break_signalled_ = true; }
 
     bool interactive = true;
-    // Where the terminal says the cursor is after a hand-over.
+    // Where the terminal says the cursor is after a hand-over; its answer
+    // is there at once.
     std::optional<console::Position> cursor_after_resume;
 
     console::Screen last_shown;
@@ -68,6 +70,7 @@ class ScriptedTerminal final : public console::Terminal {
   private:
     std::vector<console::Key> keys_;
     bool break_signalled_ = false;
+    std::optional<console::Position> report_;
 };
 
 }  // namespace testing_support
