@@ -196,8 +196,8 @@ TtyTerminal::TtyTerminal(std::shared_ptr<const Capabilities> capabilities)
     if (input_is_tty_ && tcgetattr(kInput, &settings.input_saved) == 0) {
         settings.input_fd = kInput;
         settings.input_raw = raw_mode(settings.input_saved, true, one_terminal);
-        cooked_enter_is_lf_ =
-            (settings.input_saved.c_iflag & ICRNL) != 0 && (settings.input_saved.c_iflag & IGNCR) == 0;
+        cooked_enter_is_lf_ = (settings.input_saved.c_iflag & ICRNL) != 0 &&
+                              (settings.input_saved.c_iflag & IGNCR) == 0;
     }
     if (output_is_tty_ && !one_terminal && tcgetattr(kOutput, &settings.output_saved) == 0) {
         settings.output_fd = kOutput;

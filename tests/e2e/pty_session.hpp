@@ -85,6 +85,12 @@ struct LaunchOptions {
     // The emulated terminal reads UTF-8, or else each byte as one ISO
     // 8859-1 character (a terminal in a Latin-1 or the C locale).
     bool utf8_terminal = true;
+    // The terminal answers the program's queries (cursor position, device
+    // attributes), or never does (a serial line, some emulators).
+    bool answers = true;
+    // Keys in the terminal's input before the program starts, taken in by
+    // its cooked modes (a script that types at once); ends with Enter.
+    std::string typed_before_start;
 };
 
 struct Cell {
@@ -171,6 +177,7 @@ class PtySession {
     void write_to_terminal(const char* bytes, std::size_t length);
 
     testing_support::VtermScreen terminal_;
+    bool answers_ = true;
     int master_ = -1;
     int slave_ = -1;
     int output_pipe_ = -1;

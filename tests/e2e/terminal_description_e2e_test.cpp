@@ -226,5 +226,23 @@ TEST_F(TerminalDescriptions, ATerminalTooSmallSaysSoAndKeepsWhatIsTyped) {
     EXPECT_EQ(session.exit_code(), 0);
 }
 
+// Ctrl+C at the notice stops the program as Ctrl+Break does; the break
+// report waits for no key there, where nobody can read it.
+TEST_F(TerminalDescriptions, CtrlCAtTheTooSmallNoticeEndsTheProgram) {
+    LaunchOptions options;
+    options.rows = 20;
+    options.columns = 60;
+    PtySession session(directory, options);
+    ASSERT_TRUE(session.pump_until([&] {
+        return session.row_text(1) == "Tonequil needs 80 x 24; this terminal is 60 x 20";
+    })) << session.dump();
+    session.send("xyz\x03");
+    ASSERT_TRUE(session.wait_for_exit()) << session.dump();
+    EXPECT_EQ(session.exit_code(), 0);
+    EXPECT_TRUE(same_modes(session.modes_now(), session.modes_before()));
+    EXPECT_EQ(directory.read_file("DIALDIR.DIR"),
+              directory_record("Ann Baker", "555-0134", "Default"));
+}
+
 }  // namespace
 }  // namespace e2e

@@ -99,7 +99,8 @@ class PtyChild {
         terminal.on_answer = [this](std::string_view answer) {
             // A terminal with the kitty keyboard protocol answers its query
             // before the device attributes.
-            if (answer.starts_with("\x1b[?") && answer.ends_with("c")) send_answer(keyboard_protocol_answer);
+            if (answer.starts_with("\x1b[?") && answer.ends_with("c"))
+                send_answer(keyboard_protocol_answer);
             answers += answer;
             send_answer(answer);
         };
@@ -503,8 +504,8 @@ TEST(TtyTerminalTest, ALateKeyboardProtocolAnswerStillPushesTheFlagsAndTheEndPop
         EXPECT_EQ(child.output.find("\x1b[>1u"), std::string::npos);
 
         child.release_answers();
-        ASSERT_TRUE(child.pump_until(
-            [&] { return child.output.find("\x1b[>1u") != std::string::npos; }));
+        ASSERT_TRUE(
+            child.pump_until([&] { return child.output.find("\x1b[>1u") != std::string::npos; }));
         const std::size_t push = child.output.find("\x1b[>1u");
         int status = 0;
         if (by_signal) {
@@ -581,9 +582,9 @@ TEST(TtyTerminalTest, TypeAheadFromBeforeTheModesKeepsItsEnter) {
     child.type("\nq");
     ASSERT_TRUE(exited_normally(child.wait()));
     const std::vector<std::string> expected = {
-        describe(Key::of_byte('A')),  describe(Key::of_byte(13)), describe(Key::of_byte('B')),
-        describe(Key::of_byte('o')),  describe(Key::of_byte('b')), describe(Key::of_byte(13)),
-        describe(Key::of_byte(10)),   describe(Key::of_byte('q')),
+        describe(Key::of_byte('A')), describe(Key::of_byte(13)),  describe(Key::of_byte('B')),
+        describe(Key::of_byte('o')), describe(Key::of_byte('b')), describe(Key::of_byte(13)),
+        describe(Key::of_byte(10)),  describe(Key::of_byte('q')),
     };
     EXPECT_EQ(child.results, expected);
 }
