@@ -14,7 +14,8 @@
 // the ratio of the medians (silent / answering).
 //
 // A program run on demand (make bench): it prints figures and asserts
-// nothing; it fails only when it cannot run.
+// nothing; it fails only when it cannot run. Another build of the program
+// may be named as the one argument, to compare.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -91,8 +92,8 @@ void write_all(int fd, std::string_view bytes) {
 // One run of the program. Without `complete`, reads until the terminal is
 // quiet and returns what it showed; with it, until it shows that, and
 // returns it. `elapsed` gets the time from the fork to that read.
-Shown run(const std::filesystem::path& directory, bool answers, const Shown* complete,
-          Clock::duration& elapsed) {
+Shown run(const char* program, const std::filesystem::path& directory, bool answers,
+          const Shown* complete, Clock::duration& elapsed) {
     winsize size{};
     size.ws_row = kRows;
     size.ws_col = kColumns;
@@ -108,7 +109,7 @@ Shown run(const std::filesystem::path& directory, bool answers, const Shown* com
 
     const std::string home = (directory / "home").string();
     const std::string home_entry = "HOME=" + home;
-    const char* argv[] = {TONEQUIL_BINARY, nullptr};
+    const char* argv[] = {program, nullptr};
     const char* envp[] = {"PATH=/usr/bin:/bin", "TERM=xterm-256color", "LANG=C.UTF-8",
                           home_entry.c_str(), nullptr};
     const Clock::time_point start = Clock::now();
@@ -122,7 +123,7 @@ Shown run(const std::filesystem::path& directory, bool answers, const Shown* com
         dup2(slave, 2);
         if (slave > 2) close(slave);
         if (chdir(directory.c_str()) != 0) _exit(126);
-        execve(TONEQUIL_BINARY, const_cast<char**>(argv), const_cast<char**>(envp));
+        execve(program, const_cast<char**>(argv), const_cast<char**>(envp));
         _exit(127);
     }
     close(slave);
@@ -163,12 +164,14 @@ struct Figures {
 Figures figures(std::vector<double> times) {
     std::sort(times.begin(), times.end());
     const std::size_t n = times.size();
-    return Figures{times.front(), n % 2 == 1 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2};
+    return Figures{times.front(),
+                   n % 2 == 1 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2};
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const char* program = argc > 1 ? argv[1] : TONEQUIL_BINARY;
     char pattern[] = "/tmp/tonequil-first-screen-XXXXXX";
     if (mkdtemp(pattern) == nullptr) {
         std::perror("mkdtemp");
@@ -183,16 +186,16 @@ int main() {
                    "\"Bob Dole\" \"555-0199\" \"Six\"\r\n"
                    "\"Carol Day\" \"555-0101\" \"Default\"\r\n");
         Clock::duration elapsed{};
-        const Shown complete = run(directory, true, nullptr, elapsed);
+        const Shown complete = run(program, directory, true, nullptr, elapsed);
         if (complete.rows[21].find("Tonequil Command:") == std::string::npos)
             throw Failure{"the warm-up did not reach the command prompt"};
 
         std::vector<double> answering;
         std::vector<double> silent;
         for (int i = 0; i < kRunsOfEach; ++i) {
-            run(directory, true, &complete, elapsed);
+            run(program, directory, true, &complete, elapsed);
             answering.push_back(milliseconds(elapsed));
-            run(directory, false, &complete, elapsed);
+            run(program, directory, false, &complete, elapsed);
             silent.push_back(milliseconds(elapsed));
         }
         const Figures a = figures(answering);
