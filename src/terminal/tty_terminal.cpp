@@ -492,7 +492,15 @@ void TtyTerminal::finish(const console::Screen& screen) {
     if (finished_) return;
     await_answers();
     if (output_is_tty_) {
-        updater_.update(screen, last_cursor_, size_, output_);
+        redraw_if_signalled();
+        if (too_small()) {
+            // The notice stays, and what comes next starts on the line
+            // below it.
+            show_too_small_notice();
+            output_ += "\r\n";
+        } else {
+            updater_.update(screen, last_cursor_, size_, output_);
+        }
         updater_.give_back(output_);
         if (keyboard_flags_) output_ += kPopKeyboardFlags;
     } else {
