@@ -15,11 +15,12 @@
 //                    CSI row ; column R)
 //   CSI c            ask for the device attributes; a terminal that answers
 //                    at all answers this (CSI ? ... c), last
-// No query is waited for: the answers are taken from the keys whenever
-// they come.
 //   CSI H CSI 2 J    clear for the notice of a terminal too small
 //   BEL              the beep
 //   and on the signal path, everything the updater gives back (below)
+// No answer is waited for: each is taken from the keys whenever it comes,
+// and only before the terminal goes to another program or back to the
+// shell does the program give an answer still owed a moment to arrive.
 // From the screen updater (screen_update.cpp):
 //   CSI ? 7 l / h *  autowrap off, so that column 80 can be written, and on
 //   CSI 1 ; 24 r *   rows 1 to 24 as the scroll region (the terminal's last
@@ -454,7 +455,7 @@ void TtyTerminal::resume(const console::Screen& screen) {
     if (output_is_tty_) size_ = terminal_size();
 
     // Where the other program left the cursor, asked before anything
-    // moves it; a terminal that has not answered before is not asked again.
+    // moves it; not of a terminal that has left a query unanswered.
     cursor_report_.reset();
     if (keyboard_on_output_ && !seems_silent()) {
         decoder_.expect_cursor_report();

@@ -1,10 +1,11 @@
 // The real terminal: a POSIX tty on standard input and output. Keys are
-// read in raw mode and decoded; the screen is drawn by sending only what
-// changed since the last one shown; the terminal is given back as it was
-// found on every way out. Either side may be redirected: keys are then
-// read as bytes from the file or pipe (its end is Ctrl+Break), and output
-// that is no terminal gets no escape sequences, only the final screen as
-// plain text.
+// read in raw mode and decoded, and the terminal's answers to the
+// program's queries with them, whenever they come; the screen is drawn by
+// sending only what changed since the last one shown; the terminal is
+// given back as it was found on every way out. Either side may be
+// redirected: keys are then read as bytes from the file or pipe (its end
+// is Ctrl+Break), and output that is no terminal gets no escape sequences,
+// only the final screen as plain text in the locale's character set.
 #pragma once
 
 #include <chrono>
