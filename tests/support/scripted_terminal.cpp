@@ -47,9 +47,14 @@ void ScriptedTerminal::suspend(const console::Screen& screen) {
 void ScriptedTerminal::resume(const console::Screen&) {
     ++resumes;
     report_ = cursor_after_resume;
+    asked_early_ = 0;
 }
 
-std::optional<console::Position> ScriptedTerminal::take_cursor_report(ReportWait) {
+std::optional<console::Position> ScriptedTerminal::take_cursor_report(ReportWait wait) {
+    if (wait == ReportWait::No && asked_early_ < answer_late_by) {
+        ++asked_early_;
+        return std::nullopt;
+    }
     return std::exchange(report_, std::nullopt);
 }
 

@@ -42,9 +42,11 @@ class ScriptedTerminal final : public console::Terminal {
     void signal_break() { break_signalled_ = true; }
 
     bool interactive = true;
-    // Where the terminal says the cursor is after a hand-over; its answer
-    // is there at once.
+    // Where the terminal says the cursor is after a hand-over, and how
+    // many times the console finds no answer yet before it is there (a
+    // wait before the end always gets it).
     std::optional<console::Position> cursor_after_resume;
+    int answer_late_by = 0;
 
     console::Screen last_shown;
     console::CursorShape last_cursor = console::CursorShape::Hidden;
@@ -71,6 +73,7 @@ class ScriptedTerminal final : public console::Terminal {
     std::vector<console::Key> keys_;
     bool break_signalled_ = false;
     std::optional<console::Position> report_;
+    int asked_early_ = 0;
 };
 
 }  // namespace testing_support
