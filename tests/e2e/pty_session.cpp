@@ -338,6 +338,23 @@ bool PtySession::wait_until_waiting_for_input(std::chrono::milliseconds limit) {
         limit);
 }
 
+bool PtySession::wait_for_exit_unread(std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        reap();
+        if (exited()) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        usleep(1000);
+    }
+}
+
+bool PtySession::blocked_writing() const {
+    if (exited()) return false;
+    const auto [state, wchan] = process_wait(child_);
+    return state == 'S' && wchan.find("poll") == std::string::npos &&
+           wchan.find("select") == std::string::npos;
+}
+
 int PtySession::exit_code() const {
     return exit_status_ && WIFEXITED(*exit_status_) ? WEXITSTATUS(*exit_status_) : -1;
 }

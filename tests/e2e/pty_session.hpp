@@ -127,6 +127,12 @@ class PtySession {
     bool wait_for_raw_mode(std::chrono::milliseconds limit = kDeadline);
     // The program is blocked waiting for a key (or another input event).
     bool wait_until_waiting_for_input(std::chrono::milliseconds limit = kDeadline);
+    // Like wait_for_exit, but reading nothing of what the program writes:
+    // a terminal nobody reads.
+    bool wait_for_exit_unread(std::chrono::milliseconds limit = kDeadline);
+    // The program sleeps, and not in a wait for input: in a write that
+    // waits for room (nothing read).
+    bool blocked_writing() const;
 
     bool exited() const { return exit_status_.has_value(); }
     // The exit status when the program returned or called exit, else -1.
