@@ -43,6 +43,7 @@ void Console::step_check() {
 
 void Console::clear_screen() {
     step_check();
+    cursor_report_owed_ = false;
     clear();
 }
 
@@ -68,17 +69,20 @@ void Console::position_cursor(std::optional<int> row, std::optional<int> column)
     step_check();
     check_range(row, 1, function_key_line_shown_ ? kLastScrollingRow : kRows);
     check_range(column, 1, kColumns);
+    take_reported_cursor();
     if (row) screen_.cursor.row = *row;
     if (column) screen_.cursor.column = *column;
 }
 
 void Console::print_text(std::string_view text, LineEnd line_end) {
     step_check();
+    take_reported_cursor();
     place_item(text, line_end);
 }
 
 void Console::print_number(float value, LineEnd line_end) {
     step_check();
+    take_reported_cursor();
     place_item(values::format_number(value) + ' ', line_end);
 }
 
@@ -165,6 +169,7 @@ void Console::do_line_end() {
 template <typename Scan>
 auto Console::read_item(std::string_view prompt, QuestionMark question, Scan scan) {
     step_check();
+    take_reported_cursor();
     for (;;) {
         for (char c : prompt) write_byte(static_cast<std::uint8_t>(c));
         if (question == QuestionMark::Yes) {
@@ -321,10 +326,12 @@ void Console::draw_function_key_line() {
 }
 
 void Console::write_report(std::string_view text) {
+    take_reported_cursor();
     for (char c : text) write_glyph(static_cast<std::uint8_t>(c));
 }
 
 void Console::report_line_end() {
+    take_reported_cursor();
     do_line_end();
 }
 
@@ -338,14 +345,27 @@ void Console::suspend() {
 }
 
 void Console::resume() {
-    if (const std::optional<Position> reported = terminal_.resume(screen_)) {
-        screen_.cursor = Position{std::clamp(reported->row, 1, kRows),
-                                  std::clamp(reported->column, 1, kColumns)};
-        if (screen_.cursor.row == kRows) do_line_end();
-    }
+    terminal_.resume(screen_);
+    cursor_report_owed_ = true;
+    take_reported_cursor(Terminal::ReportWait::No, Moves::No);
+}
+
+// The terminal's answer is taken when it has come by the time the console
+// next moves its cursor; once the console has moved it from its own
+// position, a later answer is out of date and is not taken.
+void Console::take_reported_cursor(Terminal::ReportWait wait, Moves moves) {
+    if (!cursor_report_owed_) return;
+    if (moves == Moves::Yes) cursor_report_owed_ = false;
+    const std::optional<Position> reported = terminal_.take_cursor_report(wait);
+    if (!reported) return;
+    cursor_report_owed_ = false;
+    screen_.cursor =
+        Position{std::clamp(reported->row, 1, kRows), std::clamp(reported->column, 1, kColumns)};
+    if (screen_.cursor.row == kRows) do_line_end();
 }
 
 void Console::finish() {
+    take_reported_cursor(Terminal::ReportWait::BeforeEnd);
     terminal_.finish(screen_);
 }
 

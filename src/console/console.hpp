@@ -77,6 +77,11 @@ class Console {
     void do_line_end();
     // Copies the bytes to the printer while the echo is on.
     void echo(std::string_view bytes);
+    // Takes the cursor position the terminal reported after the hand-off,
+    // where it has come, before the cursor is used or moved (Moves::Yes).
+    enum class Moves { No, Yes };
+    void take_reported_cursor(Terminal::ReportWait wait = Terminal::ReportWait::No,
+                              Moves moves = Moves::Yes);
     void place_item(std::string_view text, LineEnd line_end);
     std::string edit_line();
     Key next_key(CursorShape cursor);
@@ -92,6 +97,9 @@ class Console {
     int foreground_ = 7;
     int background_ = 0;
     bool function_key_line_shown_ = false;
+    // The terminal has been asked where its cursor is (after a hand-off)
+    // and its answer is still to be taken.
+    bool cursor_report_owed_ = false;
 };
 
 }  // namespace console

@@ -5,16 +5,20 @@
 namespace console {
 
 std::string Screen::row_text(int row) const {
+    std::string text;
+    for (int column = 1, last = text_columns(row); column <= last; ++column)
+        text += values::glyph_utf8(cell(row, column).byte);
+    return text;
+}
+
+int Screen::text_columns(int row) const {
     int last = kColumns;
     while (last >= 1) {
-        std::uint8_t b = cell(row, last).byte;
+        const std::uint8_t b = cell(row, last).byte;
         if (b != ' ' && b != 0x00 && b != 0xFF) break;
         --last;
     }
-    std::string text;
-    for (int column = 1; column <= last; ++column)
-        text += values::glyph_utf8(cell(row, column).byte);
-    return text;
+    return last;
 }
 
 void put_glyph(Screen& screen, std::uint8_t byte, Attribute attribute) {

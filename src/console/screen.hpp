@@ -60,6 +60,9 @@ class Screen {
 
     // The row as UTF-8 text, trailing blanks removed.
     std::string row_text(int row) const;
+    // How many cells of the row that text holds: up to the last that is
+    // not blank (a space, 0x00 or 0xFF).
+    int text_columns(int row) const;
 
     Position cursor;
     // How many times rows 1 to 24 have scrolled since the screen was made;

@@ -45,14 +45,24 @@ class Terminal {
     // one ignores them.
     virtual void suspend(const Screen& screen) = 0;
 
-    // Takes the terminal back after the other program ended and returns the
-    // cursor position the terminal reports, or nothing when it does not
-    // answer. The screen contents may have changed meanwhile; the backend
-    // takes `screen` as what is shown now.
-    virtual std::optional<Position> resume(const Screen& screen) = 0;
+    // Takes the terminal back after the other program ended. The screen
+    // contents may have changed meanwhile; the backend takes `screen` as
+    // what is shown now. The terminal is asked where its cursor is without
+    // waiting for the answer: take_cursor_report() gives it once it came.
+    virtual void resume(const Screen& screen) = 0;
 
-    // False when the program's input or output is redirected away from a
-    // terminal; the reports then skip "Hit any key to return to system".
+    // The cursor position the terminal reported since the last resume(),
+    // once; nothing while its answer has not come (a terminal may never
+    // answer). ReportWait::BeforeEnd: the program is about to end, and a
+    // terminal that answers is given a short while for an answer it still
+    // owes, which would otherwise reach the shell as typed keys.
+    enum class ReportWait { No, BeforeEnd };
+    virtual std::optional<Position> take_cursor_report(ReportWait wait) = 0;
+
+    // False when no user can read the reports: the program's input or
+    // output is redirected away from a terminal, or the terminal is too
+    // small to show the screen. The reports then skip "Hit any key to
+    // return to system".
     virtual bool is_interactive() const = 0;
 
     // The program ends: the screen is shown a last time and the terminal is

@@ -15,6 +15,10 @@ std::unique_ptr<console::Terminal> open_terminal() {
     // The locale's character set says how glyphs go out and keys come in.
     std::setlocale(LC_CTYPE, "");
     auto capabilities = std::make_shared<Capabilities>();
+    // A screen printed as text has no line-drawing set: its box glyphs are
+    // the locale set's, or stand-ins.
+    TerminalDescription glyphs_drawn_by;
+    glyphs_drawn_by.start_line_drawing.clear();
     if (isatty(STDOUT_FILENO) == 1) {
         std::string why_not;
         const std::optional<TerminalDescription> described =
@@ -27,8 +31,9 @@ std::unique_ptr<console::Terminal> open_terminal() {
         }
         // Keys from elsewhere and a terminal of unknown kind on the output:
         // drawn as for an xterm.
-        capabilities->glyphs = GlyphSet::for_codeset(locale_codeset(), capabilities->terminal);
+        glyphs_drawn_by = capabilities->terminal;
     }
+    capabilities->glyphs = GlyphSet::for_codeset(locale_codeset(), glyphs_drawn_by);
     return std::make_unique<TtyTerminal>(std::move(capabilities));
 }
 

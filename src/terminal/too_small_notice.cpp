@@ -7,8 +7,9 @@
 namespace terminal {
 
 std::string too_small_notice(int rows, int columns) {
-    const std::string text = "Tonequil needs 80 x 25; this terminal is " + std::to_string(columns) +
-                             " x " + std::to_string(rows);
+    const std::string text = "Tonequil needs " + std::to_string(kSmallestColumns) + " x " +
+                             std::to_string(kSmallestRows) + "; this terminal is " +
+                             std::to_string(columns) + " x " + std::to_string(rows);
     const auto width = static_cast<std::size_t>(std::max(columns, 1));
     std::vector<std::string> lines;
     std::string line;

@@ -3,11 +3,18 @@
 
 #include <string>
 
+#include "console/screen.hpp"
+
 namespace terminal {
 
-// "Tonequil needs 80 x 25; this terminal is 60 x 20", broken at spaces to
-// fit `columns` and cut to `rows`, as the bytes that write it from the
-// top left corner (lines joined by CR LF).
+// The smallest terminal the screen is shown on. Row 25 may be missing: on
+// a terminal of 24 rows it is simply not shown.
+inline constexpr int kSmallestRows = console::kRows - 1;
+inline constexpr int kSmallestColumns = console::kColumns;
+
+// "Tonequil needs 80 x 24; this terminal is 60 x 20" (the smallest size
+// above), broken at spaces to fit `columns` and cut to `rows`, as the
+// bytes that write it from the top left corner (lines joined by CR LF).
 std::string too_small_notice(int rows, int columns);
 
 }  // namespace terminal

@@ -38,11 +38,23 @@ std::terminate_handler g_previous_terminate = nullptr;
 // on a stack of its own.
 alignas(16) char g_alternate_stack[64 * 1024];
 
-void write_bytes(const ModeString& b) {
-    if (g_settings.write_fd < 0 || b.empty()) return;
+// Whether a write of the mode strings may wait for the terminal to take
+// them. An ending signal must not: with the output stalled (a stuck link,
+// a terminal nobody reads) the write would never return, and the program
+// would neither end nor get its modes back.
+enum class Block { Yes, No };
+
+void write_bytes(const ModeString& b, Block block = Block::Yes) {
+    const int fd = g_settings.write_fd;
+    if (fd < 0 || b.empty()) return;
+    // O_NONBLOCK belongs to the open file description, which the shell
+    // shares: it is set only around this one write.
+    const int flags = block == Block::No ? fcntl(fd, F_GETFL) : -1;
+    if (flags >= 0 && (flags & O_NONBLOCK) == 0) fcntl(fd, F_SETFL, flags | O_NONBLOCK);
     // Nothing can be done about a failing write while the terminal is
     // being given back; the restore of the modes below still runs.
-    (void)!write(g_settings.write_fd, b.view().data(), b.view().size());
+    (void)!write(fd, b.view().data(), b.view().size());
+    if (flags >= 0 && (flags & O_NONBLOCK) == 0) fcntl(fd, F_SETFL, flags);
 }
 
 void wake(char why) {
@@ -104,7 +116,7 @@ void enter_raw_now() {
 void leave_now(Drain drain = Drain::Yes) {
     if (!g_modes_changed) return;
     g_raw = 0;
-    write_bytes(g_settings.leave);
+    write_bytes(g_settings.leave, drain == Drain::Yes ? Block::Yes : Block::No);
     restore_saved_modes(drain);
     // A stop in the middle of entering raw mode: the entering goes on
     // when the program continues, so the modes change again.

@@ -5,18 +5,22 @@
 // From this file:
 //   CSI ? u CSI c    ask whether the terminal has the kitty keyboard
 //                    protocol (answer CSI ? flags u before the device
-//                    attributes)
+//                    attributes), after the first frame
 //   CSI > 1 u        push kitty keyboard flag 1 (disambiguate), only where
 //                    the terminal answered the query: Esc, Ctrl+letter,
 //                    Ctrl+Backspace, Ctrl+Pause and Ctrl+Print Screen come
 //                    as CSI ... u; Enter, Tab and Backspace stay plain bytes
 //   CSI < u          pop the kitty flags again
-//   CSI 6 n          ask for the cursor position (answer CSI row ; column R)
-//   CSI c            ask for the device attributes; every terminal answers
-//                    (CSI ? ... c), which ends the wait for the position
+//   CSI 6 n          ask for the cursor position after a hand-off (answer
+//                    CSI row ; column R)
+//   CSI c            ask for the device attributes; a terminal that answers
+//                    at all answers this (CSI ? ... c), last
 //   CSI H CSI 2 J    clear for the notice of a terminal too small
 //   BEL              the beep
 //   and on the signal path, everything the updater gives back (below)
+// No answer is waited for: each is taken from the keys whenever it comes,
+// and only before the terminal goes to another program or back to the
+// shell does the program give an answer still owed a moment to arrive.
 // From the screen updater (screen_update.cpp):
 //   CSI ? 7 l / h *  autowrap off, so that column 80 can be written, and on
 //   CSI 1 ; 24 r *   rows 1 to 24 as the scroll region (the terminal's last
@@ -52,6 +56,7 @@
 #include <chrono>
 #include <utility>
 
+#include "terminal/plain_text.hpp"
 #include "terminal/too_small_notice.hpp"
 #include "terminal/tty_signals.hpp"
 
@@ -66,9 +71,11 @@ constexpr int kOutput = 1;
 // (over a slow link) and dropping it would turn its tail into text.
 constexpr int kLoneEscapeMilliseconds = 25;
 constexpr int kUnfinishedSequenceMilliseconds = 100;
-// How long the terminal gets to report the cursor position after the
-// hand-off.
-constexpr auto kCursorReportWait = std::chrono::milliseconds(500);
+// How long an answer the terminal owes is waited for before the terminal
+// goes to another program or back to the shell, which would otherwise read
+// it as typed keys; once a query has gone unanswered this long, the
+// terminal is taken as one that does not answer.
+constexpr auto kAnswerWait = std::chrono::milliseconds(500);
 
 constexpr std::string_view kCursorQuery = "\x1b[6n\x1b[c";
 // The kitty keyboard protocol's query; a terminal that has the protocol
@@ -121,6 +128,12 @@ TerminalSize terminal_size() {
     if (ioctl(kOutput, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
         return TerminalSize{ws.ws_row, ws.ws_col};
     return TerminalSize{};
+}
+
+// Ctrl+C and Ctrl+Break: the keys that stop the program even where its
+// screen cannot be shown.
+bool is_stop_key(const console::Key& key) {
+    return key == console::Key::of_byte(3) || key.name == console::KeyName::Break;
 }
 
 bool is_interrupt_key(const console::Key& key) {
@@ -184,6 +197,8 @@ TtyTerminal::TtyTerminal(std::shared_ptr<const Capabilities> capabilities)
     if (input_is_tty_ && tcgetattr(kInput, &settings.input_saved) == 0) {
         settings.input_fd = kInput;
         settings.input_raw = raw_mode(settings.input_saved, true, one_terminal);
+        cooked_enter_is_lf_ = (settings.input_saved.c_iflag & ICRNL) != 0 &&
+                              (settings.input_saved.c_iflag & IGNCR) == 0;
     }
     if (output_is_tty_ && !one_terminal && tcgetattr(kOutput, &settings.output_saved) == 0) {
         settings.output_fd = kOutput;
@@ -196,44 +211,80 @@ TtyTerminal::TtyTerminal(std::shared_ptr<const Capabilities> capabilities)
     settings.hand_over = strings.hand_over;
     tty_signals::arm(settings);
     tty_signals::enter_raw();
+    note_cooked_type_ahead();
     if (output_is_tty_) size_ = terminal_size();
-    if (keyboard_on_output_) take_keyboard_protocol();
+}
+
+// Keys typed before raw mode was set have gone through the cooked modes
+// already: the bytes queued now are read with LF as the Enter it was.
+void TtyTerminal::note_cooked_type_ahead() {
+    cooked_bytes_ = 0;
+    int queued = 0;
+    if (cooked_enter_is_lf_ && ioctl(kInput, FIONREAD, &queued) == 0 && queued > 0)
+        cooked_bytes_ = static_cast<std::size_t>(queued);
+}
+
+void TtyTerminal::ask(std::string_view query) {
+    output_ += query;
+    if (!answer_owed_since_) answer_owed_since_ = std::chrono::steady_clock::now();
 }
 
 // The kitty keyboard flags are pushed only where the terminal answers the
-// protocol's query, and popped again on every way out.
-void TtyTerminal::take_keyboard_protocol() {
+// protocol's query, and popped again on every way out. The query goes
+// with the first frame; keys typed before the answer come in the legacy
+// encoding, which the decoder reads as well.
+void TtyTerminal::ask_keyboard_protocol() {
+    if (!keyboard_on_output_ || keyboard_asked_) return;
+    keyboard_asked_ = true;
     decoder_.expect_device_attributes();
-    output_ += kKeyboardProtocolQuery;
-    write_output();
-    wait_for_device_attributes();
-    if (!decoder_.take_keyboard_protocol_answer()) return;
-    keyboard_flags_ = true;
-    output_ += kPushKeyboardFlags;
-    write_output();
-    const ModeStrings strings = mode_strings(capabilities_->terminal, output_is_tty_, true);
-    tty_signals::replace_strings(strings.enter, strings.leave, strings.hand_over);
+    ask(kKeyboardProtocolQuery);
 }
 
-// Waits a while for the answer to a query that ends with the device
-// attributes, keeping the keys typed meanwhile.
-void TtyTerminal::wait_for_device_attributes() {
-    const auto deadline = std::chrono::steady_clock::now() + kCursorReportWait;
-    while (!decoder_.take_device_attributes() && !input_ended_) {
+void TtyTerminal::push_keyboard_flags() {
+    keyboard_flags_ = true;
+    // The signal path pops the flags from now on; a pop the terminal gets
+    // before the push does nothing.
+    const ModeStrings strings = mode_strings(capabilities_->terminal, output_is_tty_, true);
+    tty_signals::replace_strings(strings.enter, strings.leave, strings.hand_over);
+    output_ += kPushKeyboardFlags;
+    write_output();
+}
+
+// Acts on the answers among the bytes just decoded.
+void TtyTerminal::take_answers() {
+    if (decoder_.take_keyboard_protocol_answer() && !keyboard_flags_ && !finished_)
+        push_keyboard_flags();
+    if (const std::optional<console::Position> report = decoder_.take_cursor_report())
+        cursor_report_ = report;
+    if (decoder_.take_device_attributes()) answer_owed_since_.reset();
+}
+
+// A query unanswered for longer than an answer takes.
+bool TtyTerminal::seems_silent() const {
+    return answer_owed_since_ &&
+           std::chrono::steady_clock::now() - *answer_owed_since_ >= kAnswerWait;
+}
+
+// Before the terminal goes to another program: the answer it owes, if it
+// may still come, keeping the keys typed meanwhile.
+void TtyTerminal::await_answers() {
+    if (!answer_owed_since_) return;
+    const auto deadline = *answer_owed_since_ + kAnswerWait;
+    while (answer_owed_since_ && !input_ended_) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
         pollfd input{kInput, POLLIN, 0};
-        if (poll(&input, 1, static_cast<int>(left.count())) > 0) read_available_input();
+        if (poll(&input, 1, static_cast<int>(left.count()) + 1) > 0) read_available_input();
     }
 }
 
 bool TtyTerminal::too_small() const {
-    return output_is_tty_ && (size_.rows < console::kRows - 1 || size_.columns < console::kColumns);
+    return output_is_tty_ && (size_.rows < kSmallestRows || size_.columns < kSmallestColumns);
 }
 
-// Below 80 x 24 the screen cannot be shown: the terminal says so instead,
-// in the space it has, until it is large enough.
+// Below the smallest size the screen cannot be shown: the terminal says so
+// instead, in the space it has, until it is large enough.
 void TtyTerminal::show_too_small_notice() {
     if (notice_shown_for_ == size_) return;
     notice_shown_for_ = size_;
@@ -241,7 +292,6 @@ void TtyTerminal::show_too_small_notice() {
     updater_.forget();
     output_ += "\x1b[H\x1b[2J";
     output_ += too_small_notice(size_.rows, size_.columns);
-    write_output();
 }
 
 TtyTerminal::~TtyTerminal() {
@@ -260,9 +310,10 @@ void TtyTerminal::show(const console::Screen& screen, console::CursorShape curso
     redraw_if_signalled();
     if (too_small()) {
         show_too_small_notice();
-        return;
+    } else {
+        updater_.update(screen, cursor, size_, output_);
     }
-    updater_.update(screen, cursor, size_, output_);
+    ask_keyboard_protocol();
     write_output();
 }
 
@@ -285,8 +336,15 @@ console::Key TtyTerminal::read_key() {
         if (tty_signals::take_break()) return console::Key::named(console::KeyName::Break);
         redraw_if_signalled();
         // Keys typed while the terminal is too small wait until the
-        // screen can be seen.
-        if (!typed_ahead_.empty() && !too_small()) {
+        // screen can be seen, but for the stop keys, which stop it there
+        // (with Ctrl+Break, as Ctrl+C does in the line editor).
+        if (too_small()) {
+            const auto stop = std::find_if(typed_ahead_.begin(), typed_ahead_.end(), is_stop_key);
+            if (stop != typed_ahead_.end()) {
+                typed_ahead_.erase(typed_ahead_.begin(), stop + 1);
+                return console::Key::named(console::KeyName::Break);
+            }
+        } else if (!typed_ahead_.empty()) {
             const console::Key key = typed_ahead_.front();
             typed_ahead_.pop_front();
             return key;
@@ -339,7 +397,23 @@ void TtyTerminal::read_available_input() {
         input_ended_ = true;
         return;
     }
-    for (ssize_t i = 0; i < count; ++i) take_keys(decoder_.feed(bytes[i]));
+    for (ssize_t i = 0; i < count; ++i) {
+        std::uint8_t byte = bytes[i];
+        if (cooked_bytes_ > 0) {
+            --cooked_bytes_;
+            if (byte == '\n') byte = '\r';
+        }
+        take_keys(decoder_.feed(byte));
+    }
+    take_answers();
+}
+
+void TtyTerminal::read_waiting_input() {
+    while (input_is_tty_ && !input_ended_) {
+        pollfd input{kInput, POLLIN, 0};
+        if (poll(&input, 1, 0) <= 0) break;
+        read_available_input();
+    }
 }
 
 void TtyTerminal::take_keys(const std::vector<console::Key>& keys) {
@@ -354,11 +428,7 @@ bool TtyTerminal::take_break_signal() {
 // those waiting in it (a pipe may never run dry). The interrupt keys are
 // no typed keys and stay.
 void TtyTerminal::discard_typed_ahead() {
-    while (input_is_tty_ && !input_ended_) {
-        pollfd input{kInput, POLLIN, 0};
-        if (poll(&input, 1, 0) <= 0) break;
-        read_available_input();
-    }
+    read_waiting_input();
     std::erase_if(typed_ahead_, [](const console::Key& key) { return !is_interrupt_key(key); });
 }
 
@@ -371,57 +441,71 @@ void TtyTerminal::suspend(const console::Screen& screen) {
     shown_ = true;
     if (output_is_tty_) updater_.update(screen, console::CursorShape::Underline, size_, output_);
     write_output();
+    await_answers();
     tty_signals::hand_over();
     updater_.forget_modes();
 }
 
-std::optional<console::Position> TtyTerminal::resume(const console::Screen& screen) {
+void TtyTerminal::resume(const console::Screen& screen) {
     tty_signals::enter_raw();
+    note_cooked_type_ahead();
     // Ctrl+Break and resizes while the other program ran were its own.
     tty_signals::forget_pending();
     tty_signals::drain_wake();
     if (output_is_tty_) size_ = terminal_size();
 
-    std::optional<console::Position> reported;
-    if (keyboard_on_output_) {
+    // Where the other program left the cursor, asked before anything
+    // moves it; not of a terminal that has left a query unanswered.
+    cursor_report_.reset();
+    if (keyboard_on_output_ && !seems_silent()) {
         decoder_.expect_cursor_report();
-        output_ += kCursorQuery;
-        write_output();
-        wait_for_device_attributes();
-        reported = decoder_.take_cursor_report();
+        ask(kCursorQuery);
     }
     // What the other program wrote is not known: the screen is taken as
-    // shown, with the cursor where the terminal says it is, and only the
-    // program's modes and the hidden cursor are set again.
-    console::Screen shown = screen;
-    if (reported)
-        shown.cursor = console::Position{std::clamp(reported->row, 1, console::kRows),
-                                         std::clamp(reported->column, 1, console::kColumns)};
-    updater_.assume_shown(shown, reported, size_);
-    last_screen_ = shown;
+    // shown, the cursor as unknown, and only the program's modes and the
+    // hidden cursor are set again.
+    updater_.assume_shown(screen, std::nullopt, size_);
+    last_screen_ = screen;
     last_cursor_ = console::CursorShape::Hidden;
     notice_shown_for_.reset();
     if (too_small()) {
         show_too_small_notice();
     } else if (output_is_tty_) {
-        updater_.update(shown, console::CursorShape::Hidden, size_, output_);
-        write_output();
+        updater_.update(screen, console::CursorShape::Hidden, size_, output_);
     }
-    return reported;
+    write_output();
+}
+
+std::optional<console::Position> TtyTerminal::take_cursor_report(ReportWait wait) {
+    if (wait == ReportWait::BeforeEnd) {
+        await_answers();
+    } else if (answer_owed_since_) {
+        read_waiting_input();
+    }
+    return std::exchange(cursor_report_, std::nullopt);
 }
 
 bool TtyTerminal::is_interactive() const {
-    return input_is_tty_ && output_is_tty_;
+    return input_is_tty_ && output_is_tty_ && !too_small();
 }
 
 void TtyTerminal::finish(const console::Screen& screen) {
     if (finished_) return;
+    await_answers();
     if (output_is_tty_) {
-        updater_.update(screen, last_cursor_, size_, output_);
+        redraw_if_signalled();
+        if (too_small()) {
+            // The notice stays, and what comes next starts on the line
+            // below it.
+            show_too_small_notice();
+            output_ += "\r\n";
+        } else {
+            updater_.update(screen, last_cursor_, size_, output_);
+        }
         updater_.give_back(output_);
         if (keyboard_flags_) output_ += kPopKeyboardFlags;
     } else {
-        for (int row = 1; row <= console::kRows; ++row) output_ += screen.row_text(row) + "\n";
+        output_ += plain_text(screen, capabilities_->glyphs);
     }
     write_output();
     // What was changed has been given back just now.

@@ -1,12 +1,15 @@
 // The real terminal: a POSIX tty on standard input and output. Keys are
-// read in raw mode and decoded; the screen is drawn by sending only what
-// changed since the last one shown; the terminal is given back as it was
-// found on every way out. Either side may be redirected: keys are then
-// read as bytes from the file or pipe (its end is Ctrl+Break), and output
-// that is no terminal gets no escape sequences, only the final screen as
-// plain text.
+// read in raw mode and decoded, and the terminal's answers to the
+// program's queries with them, whenever they come; the screen is drawn by
+// sending only what changed since the last one shown; the terminal is
+// given back as it was found on every way out. Either side may be
+// redirected: keys are then read as bytes from the file or pipe (its end
+// is Ctrl+Break), and output that is no terminal gets no escape sequences,
+// only the final screen as plain text in the locale's character set.
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -38,7 +41,8 @@ class TtyTerminal final : public console::Terminal {
     void discard_typed_ahead() override;
     void beep() override;
     void suspend(const console::Screen& screen) override;
-    std::optional<console::Position> resume(const console::Screen& screen) override;
+    void resume(const console::Screen& screen) override;
+    std::optional<console::Position> take_cursor_report(ReportWait wait) override;
     bool is_interactive() const override;
     void finish(const console::Screen& screen) override;
 
@@ -49,11 +53,21 @@ class TtyTerminal final : public console::Terminal {
     // (-1: no limit) and decodes what came into the typed-ahead keys.
     void wait_for_input(int timeout_ms);
     void read_available_input();
+    // Reads what has come without waiting.
+    void read_waiting_input();
     void take_keys(const std::vector<console::Key>& keys);
     int escape_timeout() const;
     void write_output();
-    void take_keyboard_protocol();
-    void wait_for_device_attributes();
+    // The terminal's answers to the program's queries come on the key
+    // stream whenever the terminal sends them; nothing waits for them but
+    // the hand-over of the terminal to another program (or the shell).
+    void ask(std::string_view query);
+    void ask_keyboard_protocol();
+    void take_answers();
+    void await_answers();
+    bool seems_silent() const;
+    void push_keyboard_flags();
+    void note_cooked_type_ahead();
     bool too_small() const;
     void show_too_small_notice();
 
@@ -64,8 +78,20 @@ class TtyTerminal final : public console::Terminal {
     bool keyboard_on_output_ = false;
 
     std::shared_ptr<const Capabilities> capabilities_;
-    // The kitty keyboard flags were pushed (the terminal has the protocol).
+    // The kitty keyboard protocol's query went out (with the first frame),
+    // and the flags were pushed (the terminal answered: it has it).
+    bool keyboard_asked_ = false;
     bool keyboard_flags_ = false;
+    // Since when the terminal owes the device attributes that end every
+    // query; nothing when it owes no answer.
+    std::optional<std::chrono::steady_clock::time_point> answer_owed_since_;
+    // The cursor position reported since the last resume(), until taken.
+    std::optional<console::Position> cursor_report_;
+    // The input's cooked modes turn Enter (CR) into LF: so they did with
+    // the bytes queued before raw mode was set, the first `cooked_bytes_`
+    // read since.
+    bool cooked_enter_is_lf_ = false;
+    std::size_t cooked_bytes_ = 0;
     // The size the too-small notice was drawn for, while it stands.
     std::optional<TerminalSize> notice_shown_for_;
 

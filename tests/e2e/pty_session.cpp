@@ -113,11 +113,11 @@ bool ScratchDirectory::has_file(std::string_view name) const {
 }
 
 PtySession::PtySession(const ScratchDirectory& directory, LaunchOptions options)
-    : terminal_(options.rows, options.columns, options.utf8_terminal) {
+    : terminal_(options.rows, options.columns, options.utf8_terminal), answers_(options.answers) {
     // The emulator's answers (cursor position reports, device attributes)
     // go back to the program as a terminal's would.
     terminal_.on_answer = [this](std::string_view answer) {
-        write_to_terminal(answer.data(), answer.size());
+        if (answers_) write_to_terminal(answer.data(), answer.size());
     };
     start(directory, options);
 }
@@ -153,6 +153,17 @@ void PtySession::start(const ScratchDirectory& directory, const LaunchOptions& o
     set_close_on_exec(slave_);
     set_non_blocking(master_);
     if (tcgetattr(slave_, &modes_before_) != 0) fail("tcgetattr");
+    if (!options.typed_before_start.empty()) {
+        const std::string& typed = options.typed_before_start;
+        write_to_terminal(typed.data(), typed.size());
+        // Taken in by the terminal's cooked modes before the program runs:
+        // every line is complete and waits to be read.
+        const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+        int queued = 0;
+        while (ioctl(slave_, FIONREAD, &queued) == 0 && queued < static_cast<int>(typed.size()) &&
+               std::chrono::steady_clock::now() < deadline)
+            usleep(1000);
+    }
 
     int input_pipe[2] = {-1, -1};
     if (options.input == Input::Pipe && pipe2(input_pipe, O_CLOEXEC) != 0) fail("pipe");
@@ -325,6 +336,23 @@ bool PtySession::wait_until_waiting_for_input(std::chrono::milliseconds limit) {
                                     wchan.find("read") != std::string::npos);
         },
         limit);
+}
+
+bool PtySession::wait_for_exit_unread(std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        reap();
+        if (exited()) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        usleep(1000);
+    }
+}
+
+bool PtySession::blocked_writing() const {
+    if (exited()) return false;
+    const auto [state, wchan] = process_wait(child_);
+    return state == 'S' && wchan.find("poll") == std::string::npos &&
+           wchan.find("select") == std::string::npos;
 }
 
 int PtySession::exit_code() const {

@@ -85,6 +85,12 @@ struct LaunchOptions {
     // The emulated terminal reads UTF-8, or else each byte as one ISO
     // 8859-1 character (a terminal in a Latin-1 or the C locale).
     bool utf8_terminal = true;
+    // The terminal answers the program's queries (cursor position, device
+    // attributes), or never does (a serial line, some emulators).
+    bool answers = true;
+    // Keys in the terminal's input before the program starts, taken in by
+    // its cooked modes (a script that types at once); ends with Enter.
+    std::string typed_before_start;
 };
 
 struct Cell {
@@ -121,6 +127,12 @@ class PtySession {
     bool wait_for_raw_mode(std::chrono::milliseconds limit = kDeadline);
     // The program is blocked waiting for a key (or another input event).
     bool wait_until_waiting_for_input(std::chrono::milliseconds limit = kDeadline);
+    // Like wait_for_exit, but reading nothing of what the program writes:
+    // a terminal nobody reads.
+    bool wait_for_exit_unread(std::chrono::milliseconds limit = kDeadline);
+    // The program sleeps, and not in a wait for input: in a write that
+    // waits for room (nothing read).
+    bool blocked_writing() const;
 
     bool exited() const { return exit_status_.has_value(); }
     // The exit status when the program returned or called exit, else -1.
@@ -171,6 +183,7 @@ class PtySession {
     void write_to_terminal(const char* bytes, std::size_t length);
 
     testing_support::VtermScreen terminal_;
+    bool answers_ = true;
     int master_ = -1;
     int slave_ = -1;
     int output_pipe_ = -1;

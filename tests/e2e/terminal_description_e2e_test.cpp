@@ -209,11 +209,11 @@ TEST_F(TerminalDescriptions, ATerminalTooSmallSaysSoAndKeepsWhatIsTyped) {
     options.columns = 60;
     PtySession session(directory, options);
     ASSERT_TRUE(session.pump_until([&] {
-        return session.row_text(1) == "Tonequil needs 80 x 25; this terminal is 60 x 20";
+        return session.row_text(1) == "Tonequil needs 80 x 24; this terminal is 60 x 20";
     })) << session.dump();
     session.send("xyz");
     ASSERT_TRUE(session.wait_until_waiting_for_input()) << session.dump();
-    EXPECT_EQ(session.row_text(1), "Tonequil needs 80 x 25; this terminal is 60 x 20");
+    EXPECT_EQ(session.row_text(1), "Tonequil needs 80 x 24; this terminal is 60 x 20");
 
     session.resize(25, 80);
     const std::vector<std::string> typed = ExpectedScreen(at_prompt).put(22, 22, "xyz").rows();
@@ -226,6 +226,29 @@ TEST_F(TerminalDescriptions, ATerminalTooSmallSaysSoAndKeepsWhatIsTyped) {
     session.send("q\r");
     ASSERT_TRUE(session.wait_for_exit()) << session.dump();
     EXPECT_EQ(session.exit_code(), 0);
+}
+
+// Ctrl+C at the notice stops the program as Ctrl+Break does; the break
+// report waits for no key there, where nobody can read it, and the notice
+// stays with the cursor on the line below it for the shell.
+TEST_F(TerminalDescriptions, CtrlCAtTheTooSmallNoticeEndsTheProgram) {
+    LaunchOptions options;
+    options.rows = 20;
+    options.columns = 60;
+    PtySession session(directory, options);
+    ASSERT_TRUE(session.pump_until([&] {
+        return session.row_text(1) == "Tonequil needs 80 x 24; this terminal is 60 x 20";
+    })) << session.dump();
+    session.send("xyz\x03");
+    ASSERT_TRUE(session.wait_for_exit()) << session.dump();
+    EXPECT_EQ(session.exit_code(), 0);
+    EXPECT_TRUE(session.pump_until([&] {
+        return session.cursor() == CursorPosition{2, 1} && session.cursor_visible();
+    })) << session.dump();
+    EXPECT_EQ(session.row_text(1), "Tonequil needs 80 x 24; this terminal is 60 x 20");
+    EXPECT_TRUE(same_modes(session.modes_now(), session.modes_before()));
+    EXPECT_EQ(directory.read_file("DIALDIR.DIR"),
+              directory_record("Ann Baker", "555-0134", "Default"));
 }
 
 }  // namespace

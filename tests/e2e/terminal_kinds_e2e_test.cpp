@@ -1,12 +1,15 @@
 // The program on terminals other than a plain 80 x 25 one: a terminal one
 // row short, and standard output (and input) redirected away from it.
 #include <gtest/gtest.h>
+#include <locale.h>
 
 #include <algorithm>
 
 #include "e2e/expected_screen.hpp"
 #include "e2e/one_entry_run.hpp"
 #include "e2e/pty_session.hpp"
+#include "e2e/run_directory.hpp"
+#include "support/utf8_text.hpp"
 
 namespace e2e {
 namespace {
@@ -47,6 +50,38 @@ TEST_F(TerminalKinds, RunsAndScrollsOnTerminalsOf25And24Rows) {
     }
 }
 
+// The text in the locale's character set, as the screen would be: UTF-8
+// in a UTF-8 locale, elsewhere each glyph as the set has it, the frame's
+// lines as - | + and any other glyph the set lacks as ?.
+std::string in_locale_set(const std::string& utf8, std::string_view locale) {
+    if (locale.find("UTF-8") != std::string_view::npos) return utf8;
+    const bool latin1 = locale.find("8859-1") != std::string_view::npos;
+    std::string text;
+    for (const char32_t c : testing_support::code_points(utf8)) {
+        if (c < 0x80) {
+            text += static_cast<char>(c);
+        } else if (c == U'─' || c == U'═') {
+            text += '-';
+        } else if (c == U'│' || c == U'║') {
+            text += '|';
+        } else if (c >= 0x2500 && c <= 0x256C) {
+            text += '+';
+        } else if (latin1 && c <= 0xFF) {
+            text += static_cast<char>(c);
+        } else {
+            text += '?';
+        }
+    }
+    return text;
+}
+
+bool locale_exists(const char* name) {
+    const locale_t locale = newlocale(LC_CTYPE_MASK, name, static_cast<locale_t>(0));
+    if (locale == static_cast<locale_t>(0)) return false;
+    freelocale(locale);
+    return true;
+}
+
 TEST_F(TerminalKinds, RedirectedOutputGetsTheFinalScreenAsPlainText) {
     struct Case {
         const char* how;
@@ -59,31 +94,49 @@ TEST_F(TerminalKinds, RedirectedOutputGetsTheFinalScreenAsPlainText) {
         {"input and output through pipes", Input::Pipe, Output::Pipe},
         {"keys from a pipe, output to a file", Input::Pipe, Output::File},
     };
+    // An entry with glyphs outside ASCII: é and ë are Latin-1's too, α is
+    // not.
+    directory.write_file("DIALDIR.DIR", directory_record("Ann Baker", "555-0134", "Default") +
+                                            directory_record("Ren\x82"
+                                                             "e Zo\x89 \xe0",
+                                                             "555-0123", "Default"));
     std::string expected;
-    for (const std::string& row : ExpectedScreen(at_prompt).put(22, 22, "q").rows())
+    for (const std::string& row : ExpectedScreen(at_prompt)
+                                      .entry(2, "Renée Zoë α", "555-0123", "Default")
+                                      .put(22, 22, "q")
+                                      .rows())
         expected += row + "\n";
 
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.how);
-        LaunchOptions options;
-        options.input = c.input;
-        options.piped_input = "q\r";
-        options.output = c.output;
-        PtySession session(directory, options);
-        if (c.input == Input::Terminal) {
-            // Keys typed before raw mode would be the terminal driver's.
-            ASSERT_TRUE(session.wait_for_raw_mode()) << describe_modes(session.modes_now());
-            session.send("q\r");
+    const char* const locales[] = {"C.UTF-8", "en_US.UTF-8", "en_US.ISO-8859-1", "C"};
+    for (const char* locale : locales) {
+        if (!locale_exists(locale)) {
+            ADD_FAILURE() << "the locale " << locale
+                          << " is missing here: scripts/install-test-deps generates it (as root)";
+            continue;
         }
-        ASSERT_TRUE(session.wait_for_exit()) << session.dump();
-        EXPECT_EQ(session.exit_code(), 0);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.how) + " in " + locale);
+            LaunchOptions options;
+            options.environment = {{"LANG", locale}, {"LC_ALL", locale}};
+            options.input = c.input;
+            options.piped_input = "q\r";
+            options.output = c.output;
+            PtySession session(directory, options);
+            if (c.input == Input::Terminal) {
+                // Keys typed before raw mode would be the terminal driver's.
+                ASSERT_TRUE(session.wait_for_raw_mode()) << describe_modes(session.modes_now());
+                session.send("q\r");
+            }
+            ASSERT_TRUE(session.wait_for_exit()) << session.dump();
+            EXPECT_EQ(session.exit_code(), 0);
 
-        const std::string output = session.redirected_output();
-        EXPECT_EQ(std::count(output.begin(), output.end(), '\x1b'), 0);
-        EXPECT_EQ(output, expected);
-        EXPECT_TRUE(same_modes(session.modes_now(), session.modes_before()))
-            << "before: " << describe_modes(session.modes_before())
-            << "\nafter:  " << describe_modes(session.modes_now());
+            const std::string output = session.redirected_output();
+            EXPECT_EQ(std::count(output.begin(), output.end(), '\x1b'), 0);
+            EXPECT_EQ(output, in_locale_set(expected, locale));
+            EXPECT_TRUE(same_modes(session.modes_now(), session.modes_before()))
+                << "before: " << describe_modes(session.modes_before())
+                << "\nafter:  " << describe_modes(session.modes_now());
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #include "support/scripted_terminal.hpp"
 
+#include <utility>
+
 namespace testing_support {
 
 std::vector<console::Key> keys_of(std::string_view typed) {
@@ -42,9 +44,18 @@ void ScriptedTerminal::suspend(const console::Screen& screen) {
     ++suspends;
 }
 
-std::optional<console::Position> ScriptedTerminal::resume(const console::Screen&) {
+void ScriptedTerminal::resume(const console::Screen&) {
     ++resumes;
-    return cursor_after_resume;
+    report_ = cursor_after_resume;
+    asked_early_ = 0;
+}
+
+std::optional<console::Position> ScriptedTerminal::take_cursor_report(ReportWait wait) {
+    if (wait == ReportWait::No && asked_early_ < answer_late_by) {
+        ++asked_early_;
+        return std::nullopt;
+    }
+    return std::exchange(report_, std::nullopt);
 }
 
 void ScriptedTerminal::finish(const console::Screen& screen) {

@@ -30,7 +30,8 @@ class ScriptedTerminal final : public console::Terminal {
     void discard_typed_ahead() override { ++discards; }
     void beep() override { ++beeps; }
     void suspend(const console::Screen& screen) override;
-    std::optional<console::Position> resume(const console::Screen& screen) override;
+    void resume(const console::Screen& screen) override;
+    std::optional<console::Position> take_cursor_report(ReportWait wait) override;
     bool is_interactive() const override { return interactive; }
     void finish(const console::Screen& screen) override;
 
@@ -41,8 +42,11 @@ class ScriptedTerminal final : public console::Terminal {
     void signal_break() { break_signalled_ = true; }
 
     bool interactive = true;
-    // Where the terminal says the cursor is after a hand-over.
+    // Where the terminal says the cursor is after a hand-over, and how
+    // many times the console finds no answer yet before it is there (a
+    // wait before the end always gets it).
     std::optional<console::Position> cursor_after_resume;
+    int answer_late_by = 0;
 
     console::Screen last_shown;
     console::CursorShape last_cursor = console::CursorShape::Hidden;
@@ -68,6 +72,8 @@ class ScriptedTerminal final : public console::Terminal {
   private:
     std::vector<console::Key> keys_;
     bool break_signalled_ = false;
+    std::optional<console::Position> report_;
+    int asked_early_ = 0;
 };
 
 }  // namespace testing_support

@@ -119,6 +119,39 @@ TEST(CommandHandOff, TheConsoleTakesTheCursorFromTheTerminalAndLeavesRow25) {
     EXPECT_EQ(console.screen().cursor, (console::Position{24, 1}));
 }
 
+// The terminal's answer may come after the hand-off has returned: the
+// console takes it when it next uses its cursor, or before the end; once
+// it has moved its cursor from its own position, a later answer is out of
+// date and left.
+TEST(CommandHandOff, ALateCursorReportIsTakenUntilTheConsoleMovesItsCursor) {
+    struct Case {
+        const char* what;
+        int late_by;
+        bool print_first;
+        console::Position final_cursor;
+    };
+    const Case cases[] = {
+        {"taken before the end", 1, false, {12, 30}},
+        {"taken before the first text", 1, true, {12, 32}},
+        {"too late after the first text", 2, true, {24, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::ScriptedTerminal terminal;
+        console::PrinterEcho printer("/nonexistent");
+        console::Console console(terminal, printer);
+        testing_support::RecordingInterpreter interpreter;
+        console.position_cursor(24, 1);
+        terminal.cursor_after_resume = console::Position{12, 30};
+        terminal.answer_late_by = c.late_by;
+        commands::hand_off(console, interpreter, CommandLine::fixed("x"));
+        EXPECT_EQ(console.screen().cursor, (console::Position{24, 1}));
+        if (c.print_first) console.print_text("ab");
+        console.finish();
+        EXPECT_EQ(terminal.final_screen.cursor, c.final_cursor);
+    }
+}
+
 TEST(SystemInterpreter, RunsTheScriptWithTheArgumentsUntouched) {
     WorkingDirectory directory;
     ComspecSetting comspec(std::nullopt);

@@ -13,10 +13,10 @@ TEST(TooSmallNoticeTest, FitsTheSpaceThereIs) {
         int columns;
         std::string notice;
     } cases[] = {
-        {20, 60, "Tonequil needs 80 x 25; this terminal is 60 x 20"},
-        {24, 79, "Tonequil needs 80 x 25; this terminal is 79 x 24"},
+        {20, 60, "Tonequil needs 80 x 24; this terminal is 60 x 20"},
+        {24, 79, "Tonequil needs 80 x 24; this terminal is 79 x 24"},
         // Broken at spaces ...
-        {10, 20, "Tonequil needs 80 x\r\n25; this terminal is\r\n20 x 10"},
+        {10, 20, "Tonequil needs 80 x\r\n24; this terminal is\r\n20 x 10"},
         // ... a word wider than the terminal cut, and no more rows than
         // it has.
         {2, 5, "Toneq\r\nuil"},

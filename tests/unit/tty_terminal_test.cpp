@@ -1,8 +1,9 @@
 // The tty terminal in a child process on a pseudo-terminal of its own, its
 // output fed to a terminal emulator: raw mode and the keys it lets
-// through, the restore on every way out, Ctrl+Break as SIGINT, the
-// hand-off with its cursor report, a resize, and redirected input and
-// output.
+// through (those typed before it too), the restore on every way out (a
+// stalled output too), Ctrl+Break as SIGINT, answers that come late or
+// never, the hand-off with its cursor report, a terminal too small, a
+// resize, and redirected input and output.
 #include "terminal/tty_terminal.hpp"
 
 #include <fcntl.h>
@@ -100,10 +101,9 @@ class PtyChild {
             // A terminal with the kitty keyboard protocol answers its query
             // before the device attributes.
             if (answer.starts_with("\x1b[?") && answer.ends_with("c"))
-                (void)!write(master_, keyboard_protocol_answer.data(),
-                             keyboard_protocol_answer.size());
+                send_answer(keyboard_protocol_answer);
             answers += answer;
-            (void)!write(master_, answer.data(), answer.size());
+            send_answer(answer);
         };
         pid = fork();
         if (pid == 0) run_child(body);
@@ -157,6 +157,26 @@ class PtyChild {
     }
 
     void type(std::string_view bytes) { (void)!write(master_, bytes.data(), bytes.size()); }
+    // The terminal keeps its answers until released (a slow link), or for
+    // good (a terminal that never answers).
+    void hold_answers() { holding_ = true; }
+    void release_answers() {
+        holding_ = false;
+        type(held_);
+        held_.clear();
+    }
+    // Waits for the child to end without reading what it writes (a
+    // terminal nobody reads), for at most `limit`; its wait status, or -1.
+    int wait_without_reading(std::chrono::milliseconds limit) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        int status = 0;
+        while (waitpid(pid, &status, WNOHANG) != pid) {
+            if (std::chrono::steady_clock::now() > deadline) return -1;
+            usleep(1000);
+        }
+        ended_ = true;
+        return status;
+    }
     void go() { (void)!write(go_[1], "g", 1); }
     void resize(TerminalSize size) {
         winsize ws{static_cast<unsigned short>(size.rows),
@@ -164,6 +184,7 @@ class PtyChild {
         terminal.resize(size);
         ioctl(master_, TIOCSWINSZ, &ws);
     }
+    int file_status_flags() const { return fcntl(slave_, F_GETFL); }
     termios modes() const {
         termios t{};
         tcgetattr(slave_, &t);
@@ -230,6 +251,16 @@ class PtyChild {
         }
     }
 
+    void send_answer(std::string_view bytes) {
+        if (holding_) {
+            held_ += bytes;
+        } else {
+            type(bytes);
+        }
+    }
+
+    bool holding_ = false;
+    std::string held_;
     int master_ = -1;
     int slave_ = -1;
     int results_[2] = {-1, -1};
@@ -350,6 +381,9 @@ TEST(TtyTerminalTest, AWaitForKeysThatFailsForGoodEndsTheInput) {
     PtyChild child(TerminalSize{}, [](const ChildSide& side) {
         TtyTerminal terminal;
         terminal.show(sample_screen(), CursorShape::Underline);
+        // The terminal has answered its query (an input that cannot be
+        // read any more is not waited on for the answer).
+        side.wait_for_go();
         rlimit descriptors{};
         getrlimit(RLIMIT_NOFILE, &descriptors);
         const rlimit one_descriptor{1, descriptors.rlim_max};
@@ -361,6 +395,8 @@ TEST(TtyTerminalTest, AWaitForKeysThatFailsForGoodEndsTheInput) {
         terminal.finish(sample_screen());
     });
     ASSERT_TRUE(child.wait_until_shown(sample_screen()));
+    ASSERT_TRUE(child.pump_until([&] { return child.answers.ends_with("c"); }));
+    child.go();
     EXPECT_EQ(child.next_result(), describe(Key::named(KeyName::Break)));
     ASSERT_TRUE(exited_normally(child.wait()));
     EXPECT_TRUE(same_modes(child.modes(), child.modes_at_start));
@@ -418,6 +454,142 @@ TEST(TtyTerminalTest, KeyboardFlagsOnlyForATerminalThatAnswersTheirQuery) {
     }
 }
 
+// Nothing waits for the terminal's answers: the whole first frame goes out
+// before the keyboard protocol's query, and a terminal that never answers
+// gets it all the same.
+TEST(TtyTerminalTest, TheFirstScreenGoesOutWithoutWaitingForAnAnswer) {
+    PtyChild child(TerminalSize{}, [](const ChildSide&) {
+        TtyTerminal terminal;
+        terminal.show(sample_screen(), CursorShape::Underline);
+        while (terminal.read_key() != Key::of_byte('q')) {
+        }
+        terminal.finish(sample_screen());
+    });
+    child.hold_answers();
+    child.keyboard_protocol_answer = "\x1b[?0u";
+    ASSERT_TRUE(child.wait_until_shown(sample_screen()));
+    const std::size_t query = child.output.find("\x1b[?u\x1b[c");
+    ASSERT_NE(query, std::string::npos);
+    Emulator before_the_query(TerminalSize{});
+    before_the_query.feed(std::string_view(child.output).substr(0, query));
+    EXPECT_EQ(before_the_query.mismatch_with(sample_screen()), "");
+
+    child.type("q");
+    ASSERT_TRUE(exited_normally(child.wait()));
+    EXPECT_EQ(child.output.find("\x1b[>1u"), std::string::npos);
+    EXPECT_EQ(child.output.find("\x1b[<u"), std::string::npos);
+    EXPECT_TRUE(same_modes(child.modes(), child.modes_at_start));
+}
+
+// An answer that comes late (after keys, which come in the legacy
+// encoding meanwhile) still pushes the kitty flags, at once, and every way
+// out pops them.
+TEST(TtyTerminalTest, ALateKeyboardProtocolAnswerStillPushesTheFlagsAndTheEndPopsThem) {
+    for (const bool by_signal : {false, true}) {
+        SCOPED_TRACE(by_signal ? "ended by SIGTERM" : "finished");
+        PtyChild child(TerminalSize{}, [](const ChildSide& side) {
+            TtyTerminal terminal;
+            terminal.show(sample_screen(), CursorShape::Underline);
+            for (Key key; key != Key::of_byte('q');) {
+                key = terminal.read_key();
+                side.report(describe(key));
+            }
+            terminal.finish(sample_screen());
+        });
+        child.hold_answers();
+        child.keyboard_protocol_answer = "\x1b[?0u";
+        ASSERT_TRUE(child.wait_until_shown(sample_screen()));
+        child.type("a\x1b[D");
+        EXPECT_EQ(child.next_result(), describe(Key::of_byte('a')));
+        EXPECT_EQ(child.next_result(), describe(Key::named(KeyName::Left)));
+        EXPECT_EQ(child.output.find("\x1b[>1u"), std::string::npos);
+
+        child.release_answers();
+        ASSERT_TRUE(
+            child.pump_until([&] { return child.output.find("\x1b[>1u") != std::string::npos; }));
+        const std::size_t push = child.output.find("\x1b[>1u");
+        int status = 0;
+        if (by_signal) {
+            kill(child.pid, SIGTERM);
+            status = child.wait();
+            ASSERT_TRUE(WIFSIGNALED(status));
+        } else {
+            child.type("\x1b[113u");  // q, as the protocol sends it
+            status = child.wait();
+            ASSERT_TRUE(exited_normally(status));
+        }
+        EXPECT_NE(child.output.find("\x1b[<u", push), std::string::npos);
+        EXPECT_TRUE(same_modes(child.modes(), child.modes_at_start));
+    }
+}
+
+// An ending signal while nobody reads the terminal (its output queue full,
+// the program blocked writing to it) still ends the program, with the
+// terminal's modes back; the write of the restore string does not wait.
+TEST(TtyTerminalTest, AnEndingSignalEndsTheProgramWhileItsOutputIsStalled) {
+    PtyChild child(TerminalSize{}, [](const ChildSide& side) {
+        TtyTerminal terminal;
+        Screen screens[2] = {sample_screen(), sample_screen()};
+        for (int row = 1; row <= console::kRows; ++row)
+            put_text(screens[1], row, 1, std::string(console::kColumns, 'x'), 14);
+        side.report("filling");
+        for (int n = 0;; n = 1 - n) terminal.show(screens[n], CursorShape::Underline);
+    });
+    ASSERT_EQ(child.next_result(), "filling");
+    // The child only ever sleeps in a write that waits for room.
+    const auto blocked = [&] {
+        std::ifstream stat_file("/proc/" + std::to_string(child.pid) + "/stat");
+        std::string stat((std::istreambuf_iterator<char>(stat_file)), {});
+        const std::size_t name_end = stat.rfind(')');
+        return name_end != std::string::npos && name_end + 2 < stat.size() &&
+               stat[name_end + 2] == 'S';
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!blocked() && std::chrono::steady_clock::now() < deadline) usleep(1000);
+    ASSERT_TRUE(blocked());
+
+    kill(child.pid, SIGTERM);
+    const int status = child.wait_without_reading(std::chrono::seconds(2));
+    ASSERT_NE(status, -1) << "still running";
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_TRUE(same_modes(child.modes(), child.modes_at_start));
+    // The terminal's open description is shared with the shell: it is left
+    // blocking, as it was.
+    EXPECT_EQ(child.file_status_flags() & O_NONBLOCK, 0);
+}
+
+// Keys typed before the modes were set went through the terminal's cooked
+// modes, which made each Enter a line feed; they are Enter still. A line
+// feed typed once the modes are set is Ctrl+J, as ever.
+TEST(TtyTerminalTest, TypeAheadFromBeforeTheModesKeepsItsEnter) {
+    PtyChild child(TerminalSize{}, [](const ChildSide& side) {
+        side.wait_for_go();
+        TtyTerminal terminal;
+        side.report("raw");
+        terminal.show(sample_screen(), CursorShape::Underline);
+        for (Key key; key != Key::of_byte('q');) {
+            key = terminal.read_key();
+            side.report(describe(key));
+        }
+        terminal.finish(sample_screen());
+    });
+    child.type("A\rBob\r");
+    // The terminal driver has taken them in its cooked modes.
+    ASSERT_TRUE(child.pump_until([&] { return child.output.find("Bob") != std::string::npos; }));
+    child.go();
+    EXPECT_EQ(child.next_result(), "raw");
+    child.pump_for(std::chrono::milliseconds(20));
+    child.type("\nq");
+    ASSERT_TRUE(exited_normally(child.wait()));
+    const std::vector<std::string> expected = {
+        describe(Key::of_byte('A')), describe(Key::of_byte(13)),  describe(Key::of_byte('B')),
+        describe(Key::of_byte('o')), describe(Key::of_byte('b')), describe(Key::of_byte(13)),
+        describe(Key::of_byte(10)),  describe(Key::of_byte('q')),
+    };
+    EXPECT_EQ(child.results, expected);
+}
+
 // Below 80 x 24 the terminal says what it needs instead of showing a cut
 // screen; keys typed meanwhile wait, and once it is large enough the
 // screen is back as it stands and the keys arrive.
@@ -435,11 +607,11 @@ TEST(TtyTerminalTest, ATerminalTooSmallSaysSoUntilItIsLargeEnough) {
     child.resize(TerminalSize{20, 60});
     ASSERT_TRUE(child.pump_until([&] {
         return child.terminal.row_text(1).starts_with(
-            "Tonequil needs 80 x 25; this terminal is 60 x 20");
+            "Tonequil needs 80 x 24; this terminal is 60 x 20");
     })) << child.terminal.row_text(1);
     child.type("ab");
     child.pump_for(std::chrono::milliseconds(100));
-    EXPECT_TRUE(child.terminal.row_text(1).starts_with("Tonequil needs 80 x 25"));
+    EXPECT_TRUE(child.terminal.row_text(1).starts_with("Tonequil needs 80 x 24"));
     child.resize(TerminalSize{25, 80});
     EXPECT_TRUE(child.wait_until_shown(sample_screen()))
         << child.terminal.mismatch_with(sample_screen());
@@ -447,6 +619,34 @@ TEST(TtyTerminalTest, ATerminalTooSmallSaysSoUntilItIsLargeEnough) {
     EXPECT_EQ(child.next_result(), describe(Key::of_byte('b')));
     child.type("q");
     EXPECT_TRUE(exited_normally(child.wait()));
+}
+
+// Ctrl+C and Ctrl+Break stop the program at the notice too: each comes as
+// Ctrl+Break (the keys typed before it are dropped). Reports, which need a
+// key to go away, are not waited on there: no user can read them.
+TEST(TtyTerminalTest, TheStopKeysAtTheTooSmallNoticeAreCtrlBreak) {
+    for (const std::string_view stop : {"\x03", "\x1b[57362;5u"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(stop)));
+        PtyChild child(TerminalSize{}, [](const ChildSide& side) {
+            TtyTerminal terminal;
+            terminal.show(sample_screen(), CursorShape::Underline);
+            side.report(terminal.is_interactive() ? "interactive" : "no reader");
+            const Key key = terminal.read_key();
+            side.report(describe(key));
+            side.report(terminal.is_interactive() ? "interactive" : "no reader");
+            terminal.finish(sample_screen());
+        });
+        ASSERT_EQ(child.next_result(), "interactive");
+        child.resize(TerminalSize{20, 60});
+        ASSERT_TRUE(child.pump_until(
+            [&] { return child.terminal.row_text(1).starts_with("Tonequil needs 80 x 24"); }));
+        child.type("ab");
+        child.type(stop);
+        EXPECT_EQ(child.next_result(), describe(Key::named(KeyName::Break)));
+        EXPECT_EQ(child.next_result(), "no reader");
+        EXPECT_TRUE(exited_normally(child.wait()));
+        EXPECT_TRUE(same_modes(child.modes(), child.modes_at_start));
+    }
 }
 
 // While the terminal is handed over, Ctrl+C and Ctrl+\\ belong to the
@@ -491,10 +691,14 @@ TEST(TtyTerminalTest, ResumeTakesTheReportedCursorAndKeepsKeysTypedMeanwhile) {
         const std::string_view other = "\r\nanother program\r\n";
         (void)!write(1, other.data(), other.size());
         side.wait_for_go();
-        const std::optional<Position> cursor = terminal.resume(screen);
+        terminal.resume(screen);
+        side.report(describe(terminal.read_key()));
+        // The answer is read whenever it comes; before the end it is
+        // waited for.
+        const std::optional<Position> cursor =
+            terminal.take_cursor_report(console::Terminal::ReportWait::BeforeEnd);
         side.report(cursor ? std::to_string(cursor->row) + ";" + std::to_string(cursor->column)
                            : "none");
-        side.report(describe(terminal.read_key()));
         terminal.finish(screen);
     });
     child.keyboard_protocol_answer = "\x1b[?0u";
@@ -510,7 +714,7 @@ TEST(TtyTerminalTest, ResumeTakesTheReportedCursorAndKeepsKeysTypedMeanwhile) {
     ASSERT_NE(report, std::string::npos);
     const std::string position =
         child.answers.substr(report + 2, child.answers.find('R', report) - report - 2);
-    const std::vector<std::string> expected = {"cooked", position, describe(Key::of_byte('z'))};
+    const std::vector<std::string> expected = {"cooked", describe(Key::of_byte('z')), position};
     EXPECT_EQ(child.results, expected);
     // Taken back: the program's modes again, the cursor hidden, and no
     // repaint over what the other program wrote.

@@ -1,0 +1,215 @@
+// How long the program takes from exec to its first complete screen on a
+// terminal that answers its queries and on one that never does (a serial
+// line, some emulators): nothing the first screen needs waits for an
+// answer, so the two should be about the same.
+//
+// Each run starts the built program in an 80 x 25 pseudo-terminal, in a
+// directory with a demo configuration and a few entries, and feeds its
+// output to libvterm, which answers the program's queries (device
+// attributes, cursor position) in the answering runs and says nothing in
+// the silent ones. A run's time is from just before the fork to the read
+// after which the emulator shows the whole main screen at the command
+// prompt, as a warm-up run has shown it once the terminal went quiet. The
+// two kinds alternate; the minimum and median of each are printed, and
+// the ratio of the medians (silent / answering).
+//
+// A program run on demand (make bench): it prints figures and asserts
+// nothing; it fails only when it cannot run. Another build of the program
+// may be named as the one argument, to compare.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/vterm_screen.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using testing_support::CursorPosition;
+using testing_support::VtermScreen;
+
+constexpr int kRows = 25;
+constexpr int kColumns = 80;
+constexpr int kRunsOfEach = 40;
+// The warm-up's screen is complete once the terminal has been quiet this long.
+constexpr int kQuietMilliseconds = 300;
+constexpr auto kRunLimit = std::chrono::seconds(5);
+
+struct Failure {
+    std::string what;
+};
+
+struct Shown {
+    std::vector<std::string> rows;
+    CursorPosition cursor;
+    bool cursor_visible = false;
+    friend bool operator==(const Shown&, const Shown&) = default;
+};
+
+Shown shown(const VtermScreen& terminal) {
+    Shown s;
+    for (int row = 1; row <= kRows; ++row) s.rows.push_back(terminal.row_text(row));
+    s.cursor = terminal.cursor();
+    s.cursor_visible = terminal.cursor_visible();
+    return s;
+}
+
+void write_file(const std::filesystem::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw Failure{"cannot write " + path.string()};
+}
+
+void write_all(int fd, std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+        } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+            pollfd room{fd, POLLOUT, 0};
+            poll(&room, 1, 10);
+        } else {
+            return;
+        }
+    }
+}
+
+// One run of the program. Without `complete`, reads until the terminal is
+// quiet and returns what it showed; with it, until it shows that, and
+// returns it. `elapsed` gets the time from the fork to that read.
+Shown run(const char* program, const std::filesystem::path& directory, bool answers,
+          const Shown* complete, Clock::duration& elapsed) {
+    winsize size{};
+    size.ws_row = kRows;
+    size.ws_col = kColumns;
+    int master = -1;
+    int slave = -1;
+    if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) throw Failure{"openpty"};
+    fcntl(master, F_SETFD, FD_CLOEXEC);
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    VtermScreen terminal(kRows, kColumns);
+    terminal.on_answer = [&](std::string_view answer) {
+        if (answers) write_all(master, answer);
+    };
+
+    const std::string home = (directory / "home").string();
+    const std::string home_entry = "HOME=" + home;
+    const char* argv[] = {program, nullptr};
+    const char* envp[] = {"PATH=/usr/bin:/bin", "TERM=xterm-256color", "LANG=C.UTF-8",
+                          home_entry.c_str(), nullptr};
+    const Clock::time_point start = Clock::now();
+    const pid_t pid = fork();
+    if (pid < 0) throw Failure{"fork"};
+    if (pid == 0) {
+        setsid();
+        ioctl(slave, TIOCSCTTY, 0);
+        dup2(slave, 0);
+        dup2(slave, 1);
+        dup2(slave, 2);
+        if (slave > 2) close(slave);
+        if (chdir(directory.c_str()) != 0) _exit(126);
+        execve(program, const_cast<char**>(argv), const_cast<char**>(envp));
+        _exit(127);
+    }
+    close(slave);
+
+    Shown now;
+    const Clock::time_point limit = start + kRunLimit;
+    char buffer[8192];
+    for (;;) {
+        const int wait_ms = complete != nullptr ? 100 : kQuietMilliseconds;
+        pollfd p{master, POLLIN, 0};
+        const int ready = poll(&p, 1, wait_ms);
+        if (ready <= 0 && complete == nullptr) break;  // quiet: the warm-up is done
+        if (Clock::now() > limit) throw Failure{"no complete first screen in time"};
+        if (ready <= 0) continue;
+        const ssize_t n = read(master, buffer, sizeof buffer);
+        if (n <= 0) throw Failure{"the program ended before its first screen"};
+        const Clock::time_point read_at = Clock::now();
+        terminal.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+        now = shown(terminal);
+        elapsed = read_at - start;
+        if (complete != nullptr && now == *complete) break;
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    close(master);
+    return now;
+}
+
+double milliseconds(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+struct Figures {
+    double min = 0;
+    double median = 0;
+};
+
+Figures figures(std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    const std::size_t n = times.size();
+    return Figures{times.front(),
+                   n % 2 == 1 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const char* program = argc > 1 ? argv[1] : TONEQUIL_BINARY;
+    char pattern[] = "/tmp/tonequil-first-screen-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) {
+        std::perror("mkdtemp");
+        return EXIT_FAILURE;
+    }
+    const std::filesystem::path directory = pattern;
+    try {
+        std::filesystem::create_directory(directory / "home");
+        write_file(directory / "TONEQUIL.CFG", "5550100\r\nCOM1\r\n");
+        write_file(directory / "DIALDIR.DIR",
+                   "\"Ann Baker\" \"555-0134\" \"Default\"\r\n"
+                   "\"Bob Dole\" \"555-0199\" \"Six\"\r\n"
+                   "\"Carol Day\" \"555-0101\" \"Default\"\r\n");
+        Clock::duration elapsed{};
+        const Shown complete = run(program, directory, true, nullptr, elapsed);
+        if (complete.rows[21].find("Tonequil Command:") == std::string::npos)
+            throw Failure{"the warm-up did not reach the command prompt"};
+
+        std::vector<double> answering;
+        std::vector<double> silent;
+        for (int i = 0; i < kRunsOfEach; ++i) {
+            run(program, directory, true, &complete, elapsed);
+            answering.push_back(milliseconds(elapsed));
+            run(program, directory, false, &complete, elapsed);
+            silent.push_back(milliseconds(elapsed));
+        }
+        const Figures a = figures(answering);
+        const Figures s = figures(silent);
+        std::printf("exec to the first complete screen, %d runs of each (ms)\n", kRunsOfEach);
+        std::printf("%-22s %8s %8s\n", "terminal", "min", "median");
+        std::printf("%-22s %8.2f %8.2f\n", "answering", a.min, a.median);
+        std::printf("%-22s %8.2f %8.2f\n", "never answering", s.min, s.median);
+        std::printf("silent / answering, medians: %.2f\n", s.median / a.median);
+    } catch (const Failure& failure) {
+        std::fprintf(stderr, "first_screen_bench: %s\n", failure.what.c_str());
+        std::filesystem::remove_all(directory);
+        return EXIT_FAILURE;
+    }
+    std::filesystem::remove_all(directory);
+    return EXIT_SUCCESS;
+}

@@ -1,0 +1,16 @@
+// The screen for an output that is no terminal: its 25 rows as lines of
+// text, without escape sequences.
+#pragma once
+
+#include <string>
+
+#include "console/screen.hpp"
+#include "terminal/glyph_set.hpp"
+
+namespace terminal {
+
+// Each row's glyphs as `glyphs` has them (the locale's character set),
+// trailing blanks removed, and a line feed after every row.
+std::string plain_text(const console::Screen& screen, const GlyphSet& glyphs);
+
+}  // namespace terminal
