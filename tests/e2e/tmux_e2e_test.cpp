@@ -3,6 +3,8 @@
 // set-up that claims xterm-256color) in a UTF-8 and in the C locale: the
 // main screen, Help and back, an Add and a Page read back from tmux cell by
 // cell, and the shell's text after the program in the pane's own colours.
+// The same once more with GNU screen in the pane, whose description has no
+// background-colour erase.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -27,15 +29,27 @@ struct TmuxCase {
     const char* name;
     const char* term;
     const char* locale;
+    // The program runs in GNU screen in the pane, with screen's TERM.
+    bool in_screen = false;
 };
 
 void PrintTo(const TmuxCase& c, std::ostream* out) {
+    if (c.in_screen) *out << "GNU screen in ";
     *out << "TERM=" << c.term << " in " << c.locale;
 }
 
 // The program runs under a shell that writes an X straight after it, as a
-// shell prompt would come, and then stays.
-constexpr std::string_view kProgramThenShell = "\"$0\"; printf X; exec sleep 86400";
+// shell prompt would come, leaves a file to say so, and then stays.
+constexpr std::string_view kProgramThenShell =
+    "\"$0\"; printf X; : > shell-went-on; exec sleep 86400";
+// The same inside GNU screen (the program named third), with its settings
+// from the file named second and its sockets where SCREENDIR says.
+constexpr std::string_view kProgramInScreenThenShell =
+    "exec \"$2\" -U -q -c \"$1\" /bin/sh -c '\"$0\"; printf X; : > shell-went-on; exec sleep "
+    "86400' \"$0\"";
+// No detached session outlives the pane, and nothing of screen's own
+// covers the program's screen.
+constexpr std::string_view kScreenSettings = "autodetach off\nstartup_message off\n";
 
 class InTmux : public ::testing::TestWithParam<TmuxCase> {
   protected:
@@ -59,6 +73,17 @@ class InTmux : public ::testing::TestWithParam<TmuxCase> {
         options.directory = directory.path();
         options.script = kProgramThenShell;
         options.arguments = {TONEQUIL_BINARY};
+        if (GetParam().in_screen) {
+            directory.write_file("screenrc", kScreenSettings);
+            std::filesystem::create_directory(directory.file("screen-sockets"));
+            std::filesystem::permissions(directory.file("screen-sockets"),
+                                         std::filesystem::perms::owner_all);
+            options.environment.emplace_back("SCREENDIR",
+                                             directory.file("screen-sockets").string());
+            options.script = kProgramInScreenThenShell;
+            options.arguments.push_back(directory.file("screenrc").string());
+            options.arguments.push_back(SCREEN_BINARY);
+        }
         pane.emplace(options);
     }
 
@@ -105,7 +130,7 @@ class InTmux : public ::testing::TestWithParam<TmuxCase> {
             return pane->cell(pane->cursor_row(), pane->cursor_column() - 1);
         };
         if (!pane->capture_until(
-                [&] { return pane->foreground_command() == "sleep" && x_cell().glyph == U'X'; },
+                [&] { return directory.has_file("shell-went-on") && x_cell().glyph == U'X'; },
                 kDeadline))
             return testing::AssertionFailure() << "no X from the shell\n" << pane->dump();
         const testing_support::PaneCell x = x_cell();
@@ -253,7 +278,9 @@ INSTANTIATE_TEST_SUITE_P(TermsAndLocales, InTmux,
                          testing::Values(TmuxCase{"TmuxUtf8", "tmux-256color", "C.UTF-8"},
                                          TmuxCase{"TmuxC", "tmux-256color", "C"},
                                          TmuxCase{"XtermUtf8", "xterm-256color", "C.UTF-8"},
-                                         TmuxCase{"XtermC", "xterm-256color", "C"}),
+                                         TmuxCase{"XtermC", "xterm-256color", "C"},
+                                         TmuxCase{"ScreenUtf8", "tmux-256color", "C.UTF-8", true},
+                                         TmuxCase{"ScreenC", "tmux-256color", "C", true}),
                          [](const testing::TestParamInfo<TmuxCase>& case_info) {
                              return std::string(case_info.param.name);
                          });

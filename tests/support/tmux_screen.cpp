@@ -361,6 +361,20 @@ std::string TmuxScreen::dump() const {
     for (int row = 1; row <= rows_; ++row) {
         out << (row < 10 ? " " : "") << row << " |" << row_text(row) << "|\n";
     }
+    // Each cell's background: its colour number in hex, '.' for the
+    // default, '*' for any other colour, ' ' where tmux reports none.
+    out << "backgrounds:\n";
+    for (int row = 1; row <= rows_; ++row) {
+        out << (row < 10 ? " " : "") << row << " |";
+        for (int column = 1; column <= columns_; ++column) {
+            const int background = cell(row, column).background;
+            out << (background >= 0                ? "0123456789abcdef"[background]
+                    : background == kDefaultColour ? '.'
+                    : background == kOtherColour   ? '*'
+                                                   : ' ');
+        }
+        out << "|\n";
+    }
     out << "cursor at " << cursor_row_ << "," << cursor_column_
         << (cursor_visible_ ? " (shown)" : " (hidden)") << ", running " << foreground_command_
         << "\ncaptured:\n";

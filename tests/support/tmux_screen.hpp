@@ -89,8 +89,8 @@ class TmuxScreen {
     // The name of the pane's foreground process, as tmux sees it.
     const std::string& foreground_command() const { return foreground_command_; }
 
-    // The pane as numbered rows, the cursor and the raw capture, for
-    // failure messages.
+    // The pane as numbered rows, each cell's background, the cursor and the
+    // raw capture, for failure messages.
     std::string dump() const;
 
   private:
