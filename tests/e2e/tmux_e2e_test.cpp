@@ -274,6 +274,22 @@ TEST_P(InTmux, PageHandsOverAndGivesThePaneItsColoursBack) {
     EXPECT_NE(find_row("outcome: dry run, nothing sent"), 0) << pane->dump();
 }
 
+// A VOXIMARK that writes nothing on the terminal, only its arguments into
+// a file: the program's own colours are the last the terminal was given
+// before the hand-off, and the shell after the program must not inherit
+// them.
+TEST_P(InTmux, PageWithASilentDiallerGivesThePaneItsColoursBack) {
+    std::filesystem::create_directory(directory.file("bin"));
+    directory.write_script("bin/VOXIMARK",
+                           "#!/bin/sh\n"
+                           "printf '%s\\n' \"$#\" \"$@\" > args.txt\n");
+    start({{"PATH", directory.file("bin").string() + ":/usr/bin:/bin"}});
+    ASSERT_TRUE(waits_at_command_prompt());
+    pane->send("1\r");
+    EXPECT_TRUE(shell_follows_in_default_colours());
+    EXPECT_EQ(directory.read_file("args.txt"), "4\n6\nCOM2\n555-0134\n555-0100\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(TermsAndLocales, InTmux,
                          testing::Values(TmuxCase{"TmuxUtf8", "tmux-256color", "C.UTF-8"},
                                          TmuxCase{"TmuxC", "tmux-256color", "C"},
