@@ -58,6 +58,14 @@ class InTmux : public ::testing::TestWithParam<TmuxCase> {
         directory.write_file("DIALDIR.DIR", record);
     }
 
+    void TearDown() override {
+        if (!pane || !GetParam().in_screen) return;
+        // screen keeps its session when its terminal goes away; its own quit
+        // command ends the session and everything in it.
+        pane->send("\x01:quit\r");
+        EXPECT_TRUE(pane->wait_for_end(kDeadline)) << pane->dump();
+    }
+
     void start(std::vector<std::pair<std::string, std::string>> environment = {}) {
         TmuxOptions options;
         options.default_terminal = GetParam().term;

@@ -335,6 +335,19 @@ bool TmuxScreen::capture_until(const std::function<bool()>& done, std::chrono::m
     }
 }
 
+bool TmuxScreen::wait_for_end(std::chrono::milliseconds limit) const {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        try {
+            run({"has-session"});
+        } catch (const std::exception&) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
 std::string TmuxScreen::row_text(int row) const {
     std::string text;
     if (row < 1 || row > static_cast<int>(cells_.size())) return text;

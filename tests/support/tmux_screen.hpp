@@ -77,6 +77,10 @@ class TmuxScreen {
     // true when it holds.
     bool capture_until(const std::function<bool()>& done, std::chrono::milliseconds limit);
 
+    // The pane's command has ended, and with it the window, the session and
+    // the server; false when the time is up first.
+    bool wait_for_end(std::chrono::milliseconds limit) const;
+
     int rows() const { return rows_; }
     int columns() const { return columns_; }
     // From the last capture. A row as UTF-8 text without trailing blanks.
