@@ -7,6 +7,7 @@
 // background-colour erase.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -73,6 +74,11 @@ class InTmux : public ::testing::TestWithParam<TmuxCase> {
                                {"HOME", directory.file("home").string()},
                                {"LANG", GetParam().locale},
                                {"LC_ALL", GetParam().locale}};
+        // The sanitizers' settings pass through for a sanitized build.
+        for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+            if (const char* value = std::getenv(name))
+                options.environment.emplace_back(name, value);
+        }
         for (const auto& [name, value] : environment) {
             std::erase_if(options.environment,
                           [&](const auto& entry) { return entry.first == name; });
