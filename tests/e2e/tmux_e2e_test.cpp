@@ -43,8 +43,9 @@ void PrintTo(const TmuxCase& c, std::ostream* out) {
 // shell prompt would come, leaves a file to say so, and then stays.
 constexpr std::string_view kProgramThenShell =
     "\"$0\"; printf X; : > shell-went-on; exec sleep 86400";
-// The same inside GNU screen (the program named third), with its settings
-// from the file named second and its sockets where SCREENDIR says.
+// The same inside GNU screen; the arguments are the program, screen's
+// settings file and screen itself, which keeps its sockets where SCREENDIR
+// says.
 constexpr std::string_view kProgramInScreenThenShell =
     "exec \"$2\" -U -q -c \"$1\" /bin/sh -c '\"$0\"; printf X; : > shell-went-on; exec sleep "
     "86400' \"$0\"";
