@@ -45,6 +45,7 @@ StopOnSignals::StopOnSignals(StopSignal& stop) {
     sigemptyset(&action.sa_mask);
     ::sigaction(SIGINT, &action, &old_int_);
     ::sigaction(SIGTERM, &action, &old_term_);
+    ::sigaction(SIGQUIT, &action, &old_quit_);
     // Started with hang-ups ignored (nohup), it keeps ignoring them: the old action is read
     // first, so that a hang-up never finds the handler in place, not even for a moment.
     ::sigaction(SIGHUP, nullptr, &old_hup_);
@@ -59,6 +60,7 @@ StopOnSignals::~StopOnSignals() {
     ::sigaction(SIGINT, &old_int_, nullptr);
     ::sigaction(SIGTERM, &old_term_, nullptr);
     ::sigaction(SIGHUP, &old_hup_, nullptr);
+    ::sigaction(SIGQUIT, &old_quit_, nullptr);
     ::sigaction(SIGPIPE, &old_pipe_, nullptr);
     routed_stop.store(nullptr);
 }
@@ -71,6 +73,8 @@ std::string_view signal_name(int signal_number) {
             return "SIGTERM";
         case SIGHUP:
             return "SIGHUP";
+        case SIGQUIT:
+            return "SIGQUIT";
         default:
             return "a signal";
     }

@@ -1,4 +1,4 @@
-// SIGINT, SIGTERM and SIGHUP turned into a request to stop that every wait sees.
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT turned into a request to stop that every wait sees.
 #pragma once
 
 #include <atomic>
@@ -30,10 +30,11 @@ class StopSignal {
     posix::FileDescriptor write_end_;
 };
 
-// While it lives, SIGINT, SIGTERM and SIGHUP (the terminal closed) stop the given run
-// instead of killing the process, so that the modem is hung up, the line put back and the
-// lock file removed first; a SIGHUP that was ignored at the start stays ignored. SIGPIPE is ignored
-// for the same reason: a reader that goes away must not end the run with the modem off-hook.
+// While it lives, SIGINT, SIGTERM, SIGHUP (the terminal closed) and SIGQUIT (Ctrl+\ on a
+// terminal) stop the given run instead of killing the process, so that the modem is hung up,
+// the line put back and the lock file removed first; a SIGHUP that was ignored at the start
+// stays ignored. SIGPIPE is ignored for the same reason: a reader that goes away must not end
+// the run with the modem off-hook.
 class StopOnSignals {
   public:
     explicit StopOnSignals(StopSignal& stop);
@@ -45,6 +46,7 @@ class StopOnSignals {
     struct sigaction old_int_ {};
     struct sigaction old_term_ {};
     struct sigaction old_hup_ {};
+    struct sigaction old_quit_ {};
     struct sigaction old_pipe_ {};
 };
 

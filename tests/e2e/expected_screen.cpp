@@ -73,18 +73,21 @@ std::vector<std::string> ExpectedScreen::rows(int count) const {
 }
 
 std::string screen_difference(const PtySession& session, const std::vector<std::string>& expected) {
+    return screen_difference(session.screen_rows(), expected, session.dump());
+}
+
+std::string screen_difference(const std::vector<std::string>& shown,
+                              const std::vector<std::string>& expected, const std::string& dump) {
     std::ostringstream out;
-    bool differs = static_cast<int>(expected.size()) != session.rows();
-    for (std::size_t i = 0; i < expected.size() && static_cast<int>(i) < session.rows(); ++i) {
-        const int row = static_cast<int>(i) + 1;
-        const std::string shown = session.row_text(row);
-        if (shown == expected[i]) continue;
+    bool differs = expected.size() != shown.size();
+    for (std::size_t i = 0; i < expected.size() && i < shown.size(); ++i) {
+        if (shown[i] == expected[i]) continue;
         differs = true;
-        out << "row " << row << ":\n  expected |" << expected[i] << "|\n  shown    |" << shown
+        out << "row " << i + 1 << ":\n  expected |" << expected[i] << "|\n  shown    |" << shown[i]
             << "|\n";
     }
     if (!differs) return "";
-    out << session.dump();
+    out << dump;
     return out.str();
 }
 

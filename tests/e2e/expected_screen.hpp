@@ -39,5 +39,8 @@ class ExpectedScreen {
 // The rows that differ, as "row N: expected ... / shown ...", followed by
 // the whole emulated screen; empty when they all match.
 std::string screen_difference(const PtySession& session, const std::vector<std::string>& expected);
+// The same for the rows another emulator shows, followed by its `dump`.
+std::string screen_difference(const std::vector<std::string>& shown,
+                              const std::vector<std::string>& expected, const std::string& dump);
 
 }  // namespace e2e

@@ -1,4 +1,7 @@
 // VOXIMARK as Tonequil runs it, against a fake modem on a pseudo-terminal.
+#include <sys/resource.h>
+#include <sys/wait.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -230,14 +233,22 @@ TEST(VoximarkScenarios, WaitsTheDelayBetweenTheDialsAndReportsEachStep) {
     EXPECT_GE(elapsed, std::chrono::seconds(1));
 }
 
+// SIGQUIT (Ctrl+\ on the terminal the dialler was handed) stops it as SIGTERM does, and it
+// then ends by that signal without leaving a core file.
 TEST(VoximarkScenarios, SignalDuringTheWaitHangsUpAndRestoresTheLine) {
     const std::pair<int, std::string> signals[] = {
-        {SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}};
+        {SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}, {SIGQUIT, "SIGQUIT"}};
     for (const auto& [signal_number, name] : signals) {
         SCOPED_TRACE(name);
         FakeModem modem({});
         const termios before = modem.line_settings();
+        // The child may dump core as far as its limits go, so that a core it leaves shows.
+        rlimit old_limit{};
+        ASSERT_EQ(::getrlimit(RLIMIT_CORE, &old_limit), 0);
+        const rlimit core_allowed{old_limit.rlim_max, old_limit.rlim_max};
+        ASSERT_EQ(::setrlimit(RLIMIT_CORE, &core_allowed), 0);
         Child child({"60", modem.slave_path(), "5551234", "5556789"}, kPatient);
+        ::setrlimit(RLIMIT_CORE, &old_limit);
         ASSERT_TRUE(child.read_until(".. waiting 60 s"));
         child.send_signal(signal_number);
         const ChildResult run = child.finish();
@@ -245,6 +256,7 @@ TEST(VoximarkScenarios, SignalDuringTheWaitHangsUpAndRestoresTheLine) {
 
         EXPECT_EQ(modem.finish(), kReset + kSetUp + kDialPager + kHangUp);
         EXPECT_EQ(run.signal_number(), signal_number);
+        EXPECT_FALSE(WCOREDUMP(run.wait_status));
         EXPECT_TRUE(same_line_settings(modem.line_settings(), before));
         EXPECT_FALSE(std::filesystem::exists(test_lock_dir() + "/" + modem.lock_file_name()));
         EXPECT_EQ(run.last_line(),
@@ -287,6 +299,7 @@ TEST(VoximarkScenarios, AHangUpIgnoredAtTheStartStaysIgnored) {
         EXPECT_EQ(has_signal(catching, SIGHUP), !ignored);
         EXPECT_TRUE(has_signal(catching, SIGINT));
         EXPECT_TRUE(has_signal(catching, SIGTERM));
+        EXPECT_TRUE(has_signal(catching, SIGQUIT));
 
         child.send_signal(SIGTERM);
         const ChildResult run = child.finish();
