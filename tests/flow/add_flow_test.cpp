@@ -159,7 +159,11 @@ TEST_F(AddFlow, AFullDiskLeavesTheDirectoryAsItWasAndEndsInTheHandler) {
                       "the fatal-error message on row 22");
         checks.expect(run.notes.str() == "tonequil: could not write DIALDIR.DIR in " +
                                              run.directory.path().string() +
-                                             " (File too large): Disk full (error 61)\n",
+                                             " (File too large): Disk full (error 61)\n"
+                                             "tonequil: DIALDIR.DIR has reached the largest "
+                                             "file this system lets the program write (see "
+                                             "ulimit -f): raise the limit, or start afresh with "
+                                             "a smaller DIALDIR.DIR\n",
                       "the note on standard error");
     });
     EXPECT_TRUE(outcome.passed()) << outcome.failures;

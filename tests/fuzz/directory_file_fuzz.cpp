@@ -40,7 +40,7 @@ void enter_scratch_directory() {
 
 std::optional<float> count(files::FileTable& files) {
     try {
-        return files::count_entries(files);
+        return files::DirectoryAtStart::read().entry_count();
     } catch (const values::RunError&) {
         return std::nullopt;
     }
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     files::FileTable files;
-    files::ensure_directory_file(files);
+    files::DirectoryAtStart::read();
     FUZZ_CHECK(std::filesystem::file_size(files::kDirectoryFileName) == size);
 
     const std::optional<float> before = count(files);

@@ -18,7 +18,10 @@ using values::RunError;
 
 RunError file_error(ErrorNumber number, const char* name, FileAction action, int system_error) {
     RunError error{number};
-    error.cause.file = values::FileCause{name, "/home/ann/pager", action, false, 0, 0};
+    error.cause.file = values::FileCause{};
+    error.cause.file->name = name;
+    error.cause.file->directory = "/home/ann/pager";
+    error.cause.file->action = action;
     error.cause.system_error = system_error;
     return error;
 }

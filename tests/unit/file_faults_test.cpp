@@ -216,8 +216,8 @@ class FileFaults : public testing_support::InTemporaryDirectory {
         switch (operation) {
             case Operation::StartUp:
             case Operation::StartUpCreating:
-                files::ensure_directory_file(files);
-                files::count_entries(files);
+                files::DirectoryAtStart::read();
+                files::DirectoryAtStart::read().entry_count();
                 return;
             case Operation::Add:
             case Operation::AddOver0x1A:
@@ -334,7 +334,7 @@ TEST_F(FileFaults, StartUpSyncsOnlyAFileItCreated) {
         FaultySystemCalls counting;
         const files::SystemCallsReplaced replaced(counting);
         FileTable files;
-        files::ensure_directory_file(files);
+        files::DirectoryAtStart::read();
         EXPECT_EQ(counting.calls(Call::Fsync), c.syncs);
         EXPECT_EQ(counting.calls(Call::Pwrite), 0);
         EXPECT_EQ(file_bytes(kDirectoryFileName), c.before.value_or(""));
