@@ -108,9 +108,9 @@ std::string read_only_hint(const FileCause& file) {
 }
 
 std::string not_regular_hint(const FileCause& file) {
-    const std::string what = file.what_it_is.empty() ? "something else" : file.what_it_is;
-    std::string hint = file.name + " must be a regular file (a symbolic link to one is fine), not " +
-                       what + ": ";
+    std::string hint = file.name + " must be a regular file (a symbolic link to one is fine)";
+    if (!file.what_it_is.empty()) hint += ", not " + file.what_it_is;
+    hint += ": ";
     if (is_configuration(file)) return hint + "put the file itself in its place";
     return hint + "move it away, and the program creates an empty " + file.name;
 }
@@ -207,6 +207,7 @@ ErrorNumber error_number_for(FileFailure failure, FileAction action) {
 void raise_os_error(FileAction action, int error, std::string_view name) {
     values::RunError failure = file_failure(action, failure_of(error, action, name));
     failure.cause.system_error = error;
+    if (error == EISDIR) failure.cause.file->what_it_is = "a directory";
     throw failure;
 }
 
