@@ -19,8 +19,9 @@ constexpr std::string_view kProgram = "tonequil: ";
 std::string file_subject(const FileCause& file) {
     const std::string where = file.name + " in " + file.directory;
     if (file.data_end != values::DataEnd::Reaches)
-        return "the entry was not added to " + where + ", which the next start would not read it "
-                                                      "back from";
+        return "the entry was not added to " + where +
+               ", which the next start would not read it "
+               "back from";
     if (file.short_entry > 0) {
         return "entry " + std::to_string(file.short_entry) + " of " + where + " has " +
                std::to_string(file.items_in_short_entry) + " of its " +

@@ -34,7 +34,6 @@ bool is_entry_row_number(float count) {
            count <= static_cast<float>(files::kMostEntries);
 }
 
-
 bool is_full(float entry_count) {
     return entry_count == static_cast<float>(files::kMostEntries);
 }

@@ -61,7 +61,6 @@ std::string read_at(int fd, std::size_t count, off_t offset) {
     return bytes;
 }
 
-
 }  // namespace
 
 Appender::Appender(int fd) : fd_(fd) {

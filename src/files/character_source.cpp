@@ -11,8 +11,7 @@
 
 namespace files {
 
-CharacterSource CharacterSource::from_start(int fd, std::optional<off_t> up_to,
-                                            std::string then) {
+CharacterSource CharacterSource::from_start(int fd, std::optional<off_t> up_to, std::string then) {
     CharacterSource source(fd);
     source.positioned_ = true;
     source.up_to_ = up_to;

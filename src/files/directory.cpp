@@ -4,8 +4,8 @@
 #include "files/directory.hpp"
 
 #include <array>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "files/character_source.hpp"
 #include "files/failure_table.hpp"

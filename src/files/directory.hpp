@@ -77,7 +77,6 @@ class DirectoryAtStart {
 // replacing what they held; "Subscript out of range" below 1.
 void size_entry_lists(EntryLists& lists, float entry_count);
 
-
 // Reads entries 1 to the count (its whole part) into the lists, handing
 // each to `on_entry`: a failure on entry k comes after entries 1 to k - 1
 // have been handed on.

@@ -68,22 +68,24 @@ std::string missing_hint(const FileCause& file) {
         return "it holds your own phone number and the COM port; this writes one: "
                "printf '\"5551234\",\"COM1\"\\r\\n' > TONEQUIL.CFG";
     }
-    return file.name + " went away while the program was running (another copy deleting all "
-                       "entries does that); start the program again, which creates it";
+    return file.name +
+           " went away while the program was running (another copy deleting all "
+           "entries does that); start the program again, which creates it";
 }
 
 std::string path_missing_hint(const FileCause& file) {
     return "the program keeps " + file.name + " in the directory it is started in, and " +
-           file.directory + " is no longer there: start the program again in a directory that "
-                            "exists";
+           file.directory +
+           " is no longer there: start the program again in a directory that "
+           "exists";
 }
 
 std::string refused_hint(const FileCause& file) {
     switch (file.action) {
         case FileAction::OpenForReading:
         case FileAction::Read:
-            return "the program reads " + file.name + ": make it readable (chmod u+r " +
-                   file.name + ")";
+            return "the program reads " + file.name + ": make it readable (chmod u+r " + file.name +
+                   ")";
         case FileAction::OpenForWriting:
         case FileAction::Write:
             return "the program adds entries to " + file.name + ": make it writable (chmod u+w " +
@@ -148,18 +150,26 @@ constexpr std::array<ErrorNumber, kFileActions> always(ErrorNumber number) {
 //                                   open for   open for  create    read     write    delete
 //                                   reading    writing
 const FailureRow kTable[] = {
-    {FileFailure::Missing, kMissing, {kNotFound, kNotFound, kPath, kAccess, kAccess, kNotFound},
+    {FileFailure::Missing,
+     kMissing,
+     {kNotFound, kNotFound, kPath, kAccess, kAccess, kNotFound},
      missing_hint},
-    {FileFailure::PathMissing, kPathMissing, {kPath, kPath, kPath, kAccess, kAccess, kPath},
+    {FileFailure::PathMissing,
+     kPathMissing,
+     {kPath, kPath, kPath, kAccess, kAccess, kPath},
      path_missing_hint},
     {FileFailure::Refused, kRefused, always(kAccess), refused_hint},
     {FileFailure::ReadOnlyFileSystem, kReadOnly, always(kAccess), read_only_hint},
     {FileFailure::NotRegularFile, kNotRegular, always(kAccess), not_regular_hint},
     {FileFailure::InUse, kInUse, always(kDenied), in_use_hint},
     {FileFailure::LockNotGranted, {}, always(kDenied), lock_hint},
-    {FileFailure::NoRoom, kNoRoom, {kNotFound, kTooMany, kTooMany, kAccess, kFull, kAccess},
+    {FileFailure::NoRoom,
+     kNoRoom,
+     {kNotFound, kTooMany, kTooMany, kAccess, kFull, kAccess},
      no_room_hint},
-    {FileFailure::TooLarge, kTooLarge, {kNotFound, kAccess, kAccess, kAccess, kFull, kAccess},
+    {FileFailure::TooLarge,
+     kTooLarge,
+     {kNotFound, kAccess, kAccess, kAccess, kFull, kAccess},
      too_large_hint},
     {FileFailure::Other, {}, {kNotFound, kAccess, kAccess, kAccess, kAccess, kAccess}, no_hint},
 };

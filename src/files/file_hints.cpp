@@ -19,7 +19,8 @@ constexpr const char* kDirectoryFormat =
 std::string configuration_hint(const values::RunError& error, const FileCause& file) {
     if (file.bare_line_feeds) {
         return "its lines end in LF alone: line ends must be CR LF (this mends them: " +
-               line_end_mending(file.name) + "), or the two values on one line with a comma between";
+               line_end_mending(file.name) +
+               "), or the two values on one line with a comma between";
     }
     if (error.number == ErrorNumber::InputPastEndOfFile) {
         return "it must hold your own phone number and the COM port, each on a line ending in CR "

@@ -42,10 +42,10 @@ bool still_named(const std::string& path, const struct stat& status) {
     return now.st_dev == status.st_dev && now.st_ino == status.st_ino;
 }
 
-
 // A file just created survives a crash only once its directory entry does.
 void make_creation_durable(int fd, const std::string& path) {
-    if (const int error = make_durable(fd); error != 0) raise_os_error(FileAction::Create, error, {});
+    if (const int error = make_durable(fd); error != 0)
+        raise_os_error(FileAction::Create, error, {});
     const auto slash = path.find_last_of('/');
     const std::string directory =
         slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));

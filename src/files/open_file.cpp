@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-
 #include "files/file_lock.hpp"
 #include "files/regular_file.hpp"
 #include "files/system_calls.hpp"

@@ -10,10 +10,10 @@
 #include <cerrno>
 #include <string>
 
+#include "files/failure_table.hpp"
 #include "files/file_cause.hpp"
 #include "files/file_lock.hpp"
 #include "files/item_reader.hpp"
-#include "files/failure_table.hpp"
 #include "files/open_file.hpp"
 #include "files/system_calls.hpp"
 #include "posix/retry.hpp"

@@ -51,44 +51,46 @@ TEST(OddFiles, AnythingButARegularFileIsRefusedAtOnce) {
     for (const char* name : {"DIALDIR.DIR", "TONEQUIL.CFG"}) {
         for (const Odd& odd : odds) {
             SCOPED_TRACE(std::string(name) + " as " + odd.what);
-            const auto outcome = testing_support::run_in_child([&](testing_support::ChildChecks&
-                                                                       checks) {
-                // A program that hangs is ended here, and the check fails.
-                ::alarm(10);
-                ProgramRun run;
-                if (std::string(name) != "TONEQUIL.CFG")
-                    WorkingDirectory::write_file("TONEQUIL.CFG",
-                                                 std::string(testing_support::kConfiguration));
-                checks.expect(odd.make(name), "the odd file made");
-                run.terminal.add_keys("a\rAnn\r555\r\rq\r");
-                const auto started = std::chrono::steady_clock::now();
-                run.run();
-                checks.expect(std::chrono::steady_clock::now() - started < std::chrono::seconds(1),
-                              "ended within a second");
-                checks.expect(run.row(22).find("ERROR: Fatal Error, exiting program") !=
-                                  std::string::npos,
-                              "the fatal-error message on row 22");
-                const std::string notes = run.notes.str();
-                checks.expect(notes.find("tonequil: could not open " + std::string(name) + " in " +
-                                         run.directory.path().string()) == 0,
-                              "the note names the file: " + notes);
-                checks.expect(notes.find(std::string(" (Is ") + odd.is +
-                                         "): Path/File access error (error 75)\n") !=
-                                  std::string::npos,
-                              "the note says what it is: " + notes);
-                checks.expect(notes.find(std::string(name) + " must be a regular file") !=
-                                  std::string::npos,
-                              "the hint: " + notes);
-                // Nothing was written: the entry typed never reached a file.
-                for (const auto& file : std::filesystem::directory_iterator(".")) {
-                    if (!file.is_regular_file() || file.path().filename() == name) continue;
-                    checks.expect(WorkingDirectory::read_file(file.path().filename()).find("Ann") ==
+            const auto outcome =
+                testing_support::run_in_child([&](testing_support::ChildChecks& checks) {
+                    // A program that hangs is ended here, and the check fails.
+                    ::alarm(10);
+                    ProgramRun run;
+                    if (std::string(name) != "TONEQUIL.CFG")
+                        WorkingDirectory::write_file("TONEQUIL.CFG",
+                                                     std::string(testing_support::kConfiguration));
+                    checks.expect(odd.make(name), "the odd file made");
+                    run.terminal.add_keys("a\rAnn\r555\r\rq\r");
+                    const auto started = std::chrono::steady_clock::now();
+                    run.run();
+                    checks.expect(
+                        std::chrono::steady_clock::now() - started < std::chrono::seconds(1),
+                        "ended within a second");
+                    checks.expect(run.row(22).find("ERROR: Fatal Error, exiting program") !=
                                       std::string::npos,
-                                  "nothing written to " + file.path().filename().string());
-                }
-                if (std::string(odd.what) == "a directory")
-                    checks.expect(std::filesystem::is_empty(name), "the directory left empty");
-            });
+                                  "the fatal-error message on row 22");
+                    const std::string notes = run.notes.str();
+                    checks.expect(notes.find("tonequil: could not open " + std::string(name) +
+                                             " in " + run.directory.path().string()) == 0,
+                                  "the note names the file: " + notes);
+                    checks.expect(
+                        notes.find(std::string(" (Is ") + odd.is +
+                                   "): Path/File access error (error 75)\n") != std::string::npos,
+                        "the note says what it is: " + notes);
+                    checks.expect(notes.find(std::string(name) + " must be a regular file") !=
+                                      std::string::npos,
+                                  "the hint: " + notes);
+                    // Nothing was written: the entry typed never reached a file.
+                    for (const auto& file : std::filesystem::directory_iterator(".")) {
+                        if (!file.is_regular_file() || file.path().filename() == name) continue;
+                        checks.expect(
+                            WorkingDirectory::read_file(file.path().filename()).find("Ann") ==
+                                std::string::npos,
+                            "nothing written to " + file.path().filename().string());
+                    }
+                    if (std::string(odd.what) == "a directory")
+                        checks.expect(std::filesystem::is_empty(name), "the directory left empty");
+                });
             EXPECT_TRUE(outcome.passed()) << outcome.failures;
         }
     }

@@ -136,8 +136,7 @@ TEST_F(DirectoryFileTest, AppendsOneRecordByteForByte) {
         SCOPED_TRACE(c.what);
         write_file(kDirectoryFileName, "");
         EXPECT_EQ(error_raised([&] { files::append_entry(files, c.entry); }),
-                  c.reads_back ? std::nullopt
-                               : std::optional(ErrorNumber::PathFileAccessError));
+                  c.reads_back ? std::nullopt : std::optional(ErrorNumber::PathFileAccessError));
         EXPECT_EQ(file_bytes(kDirectoryFileName), c.line);
         expect_file_number_free();
         if (!c.reads_back) continue;
@@ -195,7 +194,8 @@ TEST_F(DirectoryFileTest, AppendedEntriesCountUpToThirteen) {
             files::append_entry(files, {"Name " + std::to_string(n), "555", "Default"});
         EXPECT_EQ(result.appended, n <= 13);
         EXPECT_EQ(result.entry_count, static_cast<float>(std::min(n - 1, 13)));
-        EXPECT_EQ(files::DirectoryAtStart::read().entry_count(), static_cast<float>(std::min(n, 13)));
+        EXPECT_EQ(files::DirectoryAtStart::read().entry_count(),
+                  static_cast<float>(std::min(n, 13)));
     }
 }
 

@@ -111,7 +111,9 @@ const std::vector<Row> kRows = {
     {Operation::StartUp, {fails(Call::Pread, EINTR)}, std::nullopt, After::AsItWas},
     // The look at the line ends after a failed read fails too: the read's
     // own failure is the one told.
-    {Operation::StartUp, {fails(Call::Pread, EIO), fails(Call::Pread, EIO, 2)}, Access,
+    {Operation::StartUp,
+     {fails(Call::Pread, EIO), fails(Call::Pread, EIO, 2)},
+     Access,
      After::AsItWas},
     {Operation::StartUp, {fails(Call::Close, EIO)}, std::nullopt, After::AsItWas},
     {Operation::StartUp, {fails(Call::Stat, EIO)}, std::nullopt, After::AsItWas},
@@ -129,7 +131,9 @@ const std::vector<Row> kRows = {
     // Its directory entry made durable: the directory's open, then its sync.
     {Operation::StartUpCreating, {fails(Call::Open, EIO, 3)}, Access, After::CreatedEmpty},
     {Operation::StartUpCreating, {fails(Call::Fsync, EIO, 2)}, Access, After::CreatedEmpty},
-    {Operation::StartUpCreating, {fails(Call::Fsync, EINVAL, 2)}, std::nullopt,
+    {Operation::StartUpCreating,
+     {fails(Call::Fsync, EINVAL, 2)},
+     std::nullopt,
      After::CreatedEmpty},
 
     // Add: one record appended under the lock.
@@ -196,9 +200,10 @@ const std::vector<Row> kRows = {
     {Operation::Listing, {fails(Call::Read, EACCES)}, Access, After::AsItWas},
     {Operation::Listing, {fails(Call::Read, EINTR)}, std::nullopt, After::AsItWas},
     // The look at the line ends fails as well: the read's failure is told.
-    {Operation::Listing, {fails(Call::Read, EIO), fails(Call::Pread, EIO)}, Access,
-     After::AsItWas},
-    {Operation::Listing, {fails(Call::Read, EIO), fails(Call::Pread, EINTR)}, Access,
+    {Operation::Listing, {fails(Call::Read, EIO), fails(Call::Pread, EIO)}, Access, After::AsItWas},
+    {Operation::Listing,
+     {fails(Call::Read, EIO), fails(Call::Pread, EINTR)},
+     Access,
      After::AsItWas},
     {Operation::Listing, {fails(Call::Close, EIO)}, std::nullopt, After::AsItWas},
     {Operation::PageRead, {fails(Call::Open, EIO)}, ErrorNumber::FileNotFound, After::AsItWas},
@@ -368,9 +373,9 @@ TEST_F(FileFaults, StartUpOnAnExistingFileMakesOnlyTheseCalls) {
         int calls;
     };
     const Expected expected[] = {
-        {Call::Open, 1},  {Call::Fstat, 2},     {Call::Flock, 1},  {Call::Stat, 1},
-        {Call::Pread, 2}, {Call::Close, 1},     {Call::Read, 0},   {Call::Lseek, 0},
-        {Call::Pwrite, 0}, {Call::Fsync, 0},    {Call::Ftruncate, 0}, {Call::Faccessat, 0},
+        {Call::Open, 1},   {Call::Fstat, 2}, {Call::Flock, 1},     {Call::Stat, 1},
+        {Call::Pread, 2},  {Call::Close, 1}, {Call::Read, 0},      {Call::Lseek, 0},
+        {Call::Pwrite, 0}, {Call::Fsync, 0}, {Call::Ftruncate, 0}, {Call::Faccessat, 0},
         {Call::Unlink, 0},
     };
     for (const Expected& e : expected) {
