@@ -32,13 +32,12 @@ void show_configuration(console::Console& console, const files::Configuration& c
 
 namespace {
 
-// Sizes the lists, then lets `read` hand each entry to the row writer:
-// each row follows the one before, as the line end after the delay text
-// moves the cursor down.
-template <typename Read>
-void list_entries(console::Console& console, float entry_count, files::EntryLists& lists,
-                  Read&& read) {
-    if (entry_count != 0.0F) files::size_entry_lists(lists, entry_count);
+// Lets `size` size the lists, then `read` hand each entry to the row
+// writer: each row follows the one before, as the line end after the delay
+// text moves the cursor down.
+template <typename Size, typename Read>
+void list_entries(console::Console& console, float entry_count, Size&& size, Read&& read) {
+    if (entry_count != 0.0F) size();
     console.position_cursor(kFirstEntryRow, std::nullopt);
     read([&](float number, const files::DirectoryEntry& entry) {
         console.position_cursor(std::nullopt, kEntryNumberColumn);
@@ -58,16 +57,18 @@ void list_entries(console::Console& console, float entry_count, files::EntryList
 
 void load_and_list_entries(files::FileTable& files, console::Console& console, float entry_count,
                            files::EntryLists& lists) {
-    list_entries(console, entry_count, lists, [&](const files::EntryRead& show) {
-        files::read_entries(files, entry_count, lists, show);
-    });
+    list_entries(
+        console, entry_count, [&] { files::size_entry_lists(lists, entry_count); },
+        [&](const files::EntryRead& show) {
+            files::read_entries(files, entry_count, lists, show);
+        });
 }
 
 void list_entries_at_start(const files::DirectoryAtStart& directory, console::Console& console,
                            float entry_count, files::EntryLists& lists) {
-    list_entries(console, entry_count, lists, [&](const files::EntryRead& show) {
-        directory.list_entries(entry_count, lists, show);
-    });
+    list_entries(
+        console, entry_count, [&] { directory.size_lists(lists, entry_count); },
+        [&](const files::EntryRead& show) { directory.list_entries(entry_count, lists, show); });
 }
 
 void show_new_entry(console::Console& console, float number, const files::DirectoryEntry& entry) {

@@ -30,7 +30,15 @@ std::optional<std::uint8_t> CharacterSource::take() {
         ended_at_byte_ = true;
         return std::nullopt;
     }
-    return buffer_[next_++];
+    const std::uint8_t byte = buffer_[next_];
+    if (offset() >= furthest_) {
+        if (byte == values::kLineFeed && last_looked_at_ != values::kCarriageReturn)
+            bare_line_feed_seen_ = true;
+        last_looked_at_ = byte;
+        furthest_ = offset() + 1;
+    }
+    ++next_;
+    return byte;
 }
 
 void CharacterSource::push_back() {

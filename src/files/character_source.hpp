@@ -41,6 +41,9 @@ class CharacterSource {
     // The end was reported at a 0x1A byte (at `offset()`), not at the
     // physical end.
     bool ended_at_end_of_file_byte() const { return ended_at_byte_; }
+    // Some LF taken so far did not follow a CR: a line end the item rules
+    // do not take as one.
+    bool bare_line_feed_seen() const { return bare_line_feed_seen_; }
 
   private:
     bool refill();
@@ -58,6 +61,10 @@ class CharacterSource {
     std::size_t next_ = 0;
     bool end_reached_ = false;
     bool ended_at_byte_ = false;
+    // The bytes before `furthest_` have been looked at for bare LFs.
+    off_t furthest_ = 0;
+    std::uint8_t last_looked_at_ = 0;
+    bool bare_line_feed_seen_ = false;
 };
 
 }  // namespace files

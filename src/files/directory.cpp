@@ -128,15 +128,25 @@ DirectoryAtStart DirectoryAtStart::read() {
         });
     } catch (values::RunError& error) {
         note_file(error, kDirectoryFileName, FileAction::Read);
-        note_line_ends(error, file.handle.get());
+        note_line_ends(error, file.handle.get(), source.bare_line_feed_seen());
         directory.counting_error_ = std::move(error);
     }
+    directory.bare_line_feeds_ = source.bare_line_feed_seen();
     return directory;
 }
 
 float DirectoryAtStart::entry_count() const {
     if (counting_error_) throw *counting_error_;
     return entry_count_of(items_);
+}
+
+void DirectoryAtStart::size_lists(EntryLists& lists, float entry_count) const {
+    try {
+        size_entry_lists(lists, entry_count);
+    } catch (values::RunError& error) {
+        if (error.cause.file) error.cause.file->bare_line_feeds = bare_line_feeds_;
+        throw;
+    }
 }
 
 std::optional<DirectoryEntry> DirectoryAtStart::entry(std::size_t& next_value) const {

@@ -60,6 +60,10 @@ class DirectoryAtStart {
     // read), and exactly 13 when that is 13 or more.
     float entry_count() const;
 
+    // size_entry_lists, with what was seen of the file's line ends noted
+    // in its error.
+    void size_lists(EntryLists& lists, float entry_count) const;
+
     // Entries 1 to the count (its whole part) into the lists, as
     // read_entries reads them from the file.
     void list_entries(float entry_count, EntryLists& lists, const EntryRead& on_entry) const;
@@ -71,6 +75,7 @@ class DirectoryAtStart {
     // The values of the items an entry listing can reach, in file order.
     std::vector<std::string> values_;
     std::optional<values::RunError> counting_error_;
+    bool bare_line_feeds_ = false;
 };
 
 // Makes room in the lists for entries 1 to the count rounded half to even,

@@ -26,10 +26,8 @@ std::string current_directory() {
 bool has_bare_line_feeds(int fd) {
     CharacterSource source = CharacterSource::from_start(fd, kLineEndsLookedAt);
     try {
-        std::uint8_t previous = 0;
-        while (const auto byte = source.take()) {
-            if (*byte == values::kLineFeed && previous != values::kCarriageReturn) return true;
-            previous = *byte;
+        while (source.take()) {
+            if (source.bare_line_feed_seen()) return true;
         }
     } catch (const values::RunError&) {
         // The failure being reported is the one met by the program's own
@@ -53,8 +51,8 @@ void note_file(values::RunError& error, std::string_view name, values::FileActio
     error.cause.file = std::move(file);
 }
 
-void note_line_ends(values::RunError& error, int fd) {
-    if (error.cause.file) error.cause.file->bare_line_feeds = has_bare_line_feeds(fd);
+void note_line_ends(values::RunError& error, int fd, bool seen) {
+    if (error.cause.file) error.cause.file->bare_line_feeds = seen || has_bare_line_feeds(fd);
 }
 
 }  // namespace files

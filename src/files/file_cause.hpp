@@ -18,8 +18,8 @@ void note_file(values::RunError& error, std::string_view name, values::FileActio
 // before it, which the item rules do not take as a line end. Only the
 // first part of the file is looked at, from its start, as the reader reads
 // it (up to a 0x1A); a file that cannot be read there has none that
-// matter.
-void note_line_ends(values::RunError& error, int fd);
+// matter. `seen` already: the reader met one on its way.
+void note_line_ends(values::RunError& error, int fd, bool seen);
 
 // Runs `work`; a run-time error on the way leaves with the file noted in it.
 template <typename Work>

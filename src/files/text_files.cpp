@@ -104,7 +104,10 @@ void FileTable::note_file_facts(RunError& error, int number) {
     OpenFile& file = open_file(number);
     const bool first = !error.cause.file || error.cause.file->name.empty();
     note_file(error, names_[slot(number)], FileAction::Read);
-    if (first) note_line_ends(error, file.fd());
+    if (first) {
+        const bool seen = file.mode() == OpenMode::Reading && file.source().bare_line_feed_seen();
+        note_line_ends(error, file.fd(), seen);
+    }
 }
 
 CharacterSource FileTable::data_of(int number) {
