@@ -19,9 +19,7 @@ constexpr std::string_view kProgram = "tonequil: ";
 std::string file_subject(const FileCause& file) {
     const std::string where = file.name + " in " + file.directory;
     if (file.data_end != values::DataEnd::Reaches)
-        return "the entry was not added to " + where +
-               ", which the next start would not read it "
-               "back from";
+        return "did not add the entry to " + where + ", as the next start would not read it back";
     if (file.short_entry > 0) {
         return "entry " + std::to_string(file.short_entry) + " of " + where + " has " +
                std::to_string(file.items_in_short_entry) + " of its " +

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/faulty_system_calls.hpp"
 #include "support/program_run.hpp"
 #include "support/unprivileged_child.hpp"
 
@@ -173,6 +174,9 @@ TEST_F(AddFlow, AFullDiskLeavesTheDirectoryAsItWasAndEndsInTheHandler) {
 // keeps it: the add waits a moment, then ends in the handler, writing
 // nothing.
 TEST_F(AddFlow, ADirectoryFileLockedElsewhereEndsInTheHandler) {
+    // The program's wait, made short: the lock is not given back.
+    testing_support::FaultySystemCalls waiting;
+    const files::SystemCallsReplaced replaced(waiting);
     const std::string before = record("Ann", "555-0134", "Default");
     WorkingDirectory::write_file("DIALDIR.DIR", before);
     int other = -1;

@@ -54,9 +54,9 @@ TEST(AddReadsBack, OrIsRefusedOverDataThatDoesNotEndAtARecord) {
         if (!c.refusal.empty()) {
             EXPECT_THAT(add.row(22), testing::HasSubstr(kFatal));
             EXPECT_EQ(WorkingDirectory::read_file("DIALDIR.DIR"), c.before) << "nothing appended";
-            EXPECT_EQ(add.notes.str(), "tonequil: the entry was not added to DIALDIR.DIR in " +
+            EXPECT_EQ(add.notes.str(), "tonequil: did not add the entry to DIALDIR.DIR in " +
                                            add.directory.path().string() +
-                                           ", which the next start would not read it back from: "
+                                           ", as the next start would not read it back: "
                                            "Path/File access error (error 75)\ntonequil: " +
                                            c.refusal + "\n");
             continue;
