@@ -71,10 +71,17 @@ void size_entry_lists(EntryLists& lists, float entry_count) {
 void read_entries(FileTable& files, float entry_count, EntryLists& lists,
                   const EntryRead& on_entry) {
     files.open_for_reading(kDirectoryFileName, kFileNumber);
-    use_then_close(files, kFileNumber, [&] {
-        fill_entries(entry_count, lists, on_entry,
-                     [&] { return *read_entry(files, EndOfData::IsAnError); });
-    });
+    try {
+        use_then_close(files, kFileNumber, [&] {
+            fill_entries(entry_count, lists, on_entry,
+                         [&] { return *read_entry(files, EndOfData::IsAnError); });
+        });
+    } catch (values::RunError& error) {
+        // The count came from this file: it has been changed since.
+        if (error.number == values::ErrorNumber::InputPastEndOfFile && error.cause.file)
+            error.cause.file->changed_since_counted = true;
+        throw;
+    }
 }
 
 void DirectoryAtStart::list_entries(float entry_count, EntryLists& lists,

@@ -52,6 +52,12 @@ std::string data_end_hint(const FileCause& file) {
 }
 
 std::string directory_hint(const values::RunError& error, const FileCause& file) {
+    if (file.changed_since_counted) {
+        return file.name +
+               " holds fewer entries than when the program counted them: another program (a "
+               "second tonequil deleting all entries, perhaps) changed it meanwhile; start the "
+               "program again";
+    }
     if (file.bare_line_feeds) {
         return "its lines end in LF alone: line ends must be CR LF; this mends them: " +
                line_end_mending(file.name);

@@ -51,6 +51,9 @@ struct FileCause {
     // entry and how many items it has.
     int short_entry = 0;
     int items_in_short_entry = 0;
+    // The file held fewer items than the program counted in it: another
+    // program changed it since.
+    bool changed_since_counted = false;
     // What sort of file stands under the name when it is not a regular
     // file ("a directory", "a FIFO", ...).
     std::string what_it_is;
