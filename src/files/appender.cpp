@@ -89,7 +89,10 @@ Appender::Appender(int fd) : fd_(fd) {
     write_position_ = write_start_;
     if (write_start_ > read_start) {
         const char before = bytes[static_cast<std::size_t>(write_start_ - read_start) - 1];
-        needs_line_end_ = before != values::kCarriageReturn && before != values::kLineFeed;
+        // After a comma the next item starts afresh; a line end there would
+        // read as an empty item of its own.
+        needs_line_end_ = before != values::kCarriageReturn && before != values::kLineFeed &&
+                          before != values::kComma;
     }
 }
 

@@ -10,9 +10,9 @@
 // record stays behind, and then the error is raised.
 //
 // The first line written starts with CR LF when the data before the place
-// where writing starts does not end in a line end: without it, the new line
-// would run on from the last item already there, and read back as part of
-// it.
+// where writing starts does not end in a line end (or the comma that ends
+// an item): without it, the new line would run on from the last item
+// already there, and read back as part of it.
 #pragma once
 
 #include <sys/types.h>

@@ -52,6 +52,13 @@ std::string record_of(const DirectoryEntry& entry) {
     return quote + entry.name + between + entry.pager_number + between + entry.delay_text + quote;
 }
 
+// How the next start would read the file once the record is written.
+enum class ReadBack {
+    AsTheEntry,  // the record's items are the entry's, in the entry's place
+    Otherwise,   // it does not come out as the entry (or not in its place)
+    TailFails,   // it does, but the bytes after it, behind a 0x1A until now, do not read
+};
+
 // How the data the reader sees ends, from the counting pass over it.
 struct DataSeen {
     off_t end = 0;
@@ -61,12 +68,16 @@ struct DataSeen {
 
 // The run-time error for an append the next start would not read back:
 // why, and which byte to mend.
-values::RunError not_read_back(FileTable& files, const DataSeen& seen, off_t write_start) {
+values::RunError not_read_back(FileTable& files, const DataSeen& seen, off_t write_start,
+                               ReadBack read_back) {
     values::RunError error{values::ErrorNumber::PathFileAccessError};
     files.note_file_facts(error, kFileNumber);
     values::FileCause& file = *error.cause.file;
     file.action = FileAction::Write;
-    if (seen.ends_at_end_of_file_byte && seen.end < write_start) {
+    if (read_back == ReadBack::TailFails) {
+        file.data_end = values::DataEnd::BytesAfterEndOfFileByte;
+        file.data_end_offset = write_start;
+    } else if (seen.ends_at_end_of_file_byte && seen.end < write_start) {
         file.data_end = values::DataEnd::EndOfFileByte;
         file.data_end_offset = seen.end;
     } else if (seen.last_item && seen.last_item->quote_left_open) {
@@ -79,19 +90,37 @@ values::RunError not_read_back(FileTable& files, const DataSeen& seen, off_t wri
     return error;
 }
 
-// True when the next start reads the record, once written, back as the
-// entry's own three items.
-bool reads_back(FileTable::DataAfterWriting after_writing, const DirectoryEntry& entry) {
+// The file as the next start would read it after the record: `items`
+// items before the record, then the entry's own three, then whatever was
+// behind the 0x1A the record replaces, which must read too.
+ReadBack read_back(FileTable::DataAfterWriting after_writing, int items,
+                   const DirectoryEntry& entry) {
     CharacterSource& after = after_writing.data;
-    const off_t record_start = after_writing.line_start;
+    int before_record = 0;
+    int total = 0;
     std::vector<std::string> values;
-    while (values.size() < static_cast<std::size_t>(kItemsPerEntry) && !after.at_end()) {
-        ItemRead item = read_item_shaped(after);
-        if (item.start < record_start) continue;
-        if (values.empty() && item.start != record_start) return false;
-        values.push_back(std::move(item.value));
+    try {
+        while (total < kMostItemsCounted && !after.at_end()) {
+            ItemRead item = read_item_shaped(after);
+            ++total;
+            if (values.size() == static_cast<std::size_t>(kItemsPerEntry)) continue;
+            if (item.start < after_writing.line_start) {
+                ++before_record;
+                continue;
+            }
+            if (values.empty() && item.start != after_writing.line_start)
+                return ReadBack::Otherwise;
+            values.push_back(std::move(item.value));
+        }
+    } catch (values::RunError& error) {
+        if (error.number != values::ErrorNumber::InputPastEndOfFile) throw;
+        return values.size() == static_cast<std::size_t>(kItemsPerEntry) ? ReadBack::TailFails
+                                                                         : ReadBack::Otherwise;
     }
-    return values == std::vector<std::string>{entry.name, entry.pager_number, entry.delay_text};
+    if (before_record != items ||
+        values != std::vector<std::string>{entry.name, entry.pager_number, entry.delay_text})
+        return ReadBack::Otherwise;
+    return ReadBack::AsTheEntry;
 }
 
 // An entry's three values, each item taken by `next_item` (nothing: the
@@ -191,7 +220,9 @@ AppendResult append_entry(FileTable& files, const DirectoryEntry& entry) {
         if (result.entry_count == static_cast<float>(kMostEntries)) return result;
         FileTable::DataAfterWriting after = files.data_after_writing(kFileNumber, record);
         const off_t write_start = after.write_start;
-        if (!reads_back(std::move(after), entry)) throw not_read_back(files, seen, write_start);
+        if (const ReadBack back = read_back(std::move(after), items, entry);
+            back != ReadBack::AsTheEntry)
+            throw not_read_back(files, seen, write_start, back);
         files.write_line(kFileNumber, record);
         result.appended = true;
         return result;

@@ -43,6 +43,11 @@ std::string data_end_hint(const FileCause& file) {
                    " opens a double quote that is never closed, so an entry added after it would "
                    "be read as part of it: close the quote at the end of that line in a text "
                    "editor";
+        case DataEnd::BytesAfterEndOfFileByte:
+            return "the bytes after the 0x1A at offset " + offset +
+                   " would be read after the new entry, and they do not read as entries: cut the "
+                   "file there, which keeps every entry the program lists (truncate -s " +
+                   offset + " " + file.name + ")";
         case DataEnd::Unreadable:
         case DataEnd::Reaches:
             break;

@@ -36,7 +36,9 @@ enum class DataEnd {
     Reaches,        // the reader reaches the new record
     EndOfFileByte,  // a 0x1A before the end stops the reader earlier
     OpenQuote,      // the last item opens a quote it never closes
-    Unreadable,     // the record would not read back as its own items
+    // the bytes behind the 0x1A the record replaces would not read
+    BytesAfterEndOfFileByte,
+    Unreadable,  // the record would not read back as its own items
 };
 
 struct FileCause {

@@ -40,7 +40,13 @@ TEST(AddReadsBack, OrIsRefusedOverDataThatDoesNotEndAtARecord) {
         {"LF alone after the last record", "\"Ann\" \"555-1\" \"Four\"\n",
          "its lines end in LF alone: line ends must be CR LF; this mends them: sed -i "
          "'s/\\r*$/\\r/' DIALDIR.DIR"},
+        {"junk behind a 0x1A in the last 128 bytes", ann + "\x1A" + std::string(30, 'y') + "\r\n  ",
+         "the bytes after the 0x1A at offset 22 would be read after the new entry, and they do "
+         "not read as entries: cut the file there, which keeps every entry the program lists "
+         "(truncate -s 22 DIALDIR.DIR)"},
         {"a last line without CR LF", "\"Ann\" \"555-1\" \"Four\"", ""},
+        {"a last item ended by a comma", "\"Ann\",\"555-1\",\"Four\",", ""},
+        {"unquoted items, the last ended by a comma", "Ann,555-1,Four,", ""},
         {"a 0x1A in the last 128 bytes", ann + "\x1A" + "old", ""},
         {"a 0x1A at the end", ann + "\x1A", ""},
     };

@@ -93,14 +93,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<float> after = count();
     if (before && appended) FUZZ_CHECK(appended->entry_count == *before);
     if (before && appended && appended->appended && *before == std::floor(*before)) {
-        FUZZ_CHECK(after.has_value() && *after == *before + 1.0F);
+        // Bytes that were behind a 0x1A the record replaced may follow it.
+        FUZZ_CHECK(after.has_value() && *after >= *before + 1.0F);
         const files::DirectoryAtStart directory = files::DirectoryAtStart::read();
         files::EntryLists lists;
         files::size_entry_lists(lists, *after);
-        files::DirectoryEntry last;
+        files::DirectoryEntry listed;
         directory.list_entries(*after, lists,
-                               [&](float, const files::DirectoryEntry& entry) { last = entry; });
-        FUZZ_CHECK(last == added);
+                               [&](float number, const files::DirectoryEntry& entry) {
+                                   if (number == *before + 1.0F) listed = entry;
+                               });
+        FUZZ_CHECK(listed == added);
     }
 
     files::delete_directory_file(files);
