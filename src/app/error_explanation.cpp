@@ -1,11 +1,10 @@
 #include "app/error_explanation.hpp"
 
-#include <cerrno>
-#include <cstring>
 #include <string_view>
 
-#include "files/configuration.hpp"
 #include "files/directory.hpp"
+#include "files/failure_table.hpp"
+#include "files/file_hints.hpp"
 
 namespace app {
 namespace {
@@ -17,34 +16,14 @@ using values::RunError;
 
 constexpr std::string_view kProgram = "tonequil: ";
 
-bool is_configuration(const FileCause& file) {
-    return file.name == files::kConfigurationFileName;
-}
-
-bool is_directory_file(const FileCause& file) {
-    return file.name == files::kDirectoryFileName;
-}
-
-// A lock another program held for longer than the program waits.
-bool is_locked_elsewhere(int system_error) {
-    return system_error == EWOULDBLOCK || system_error == EAGAIN;
-}
-
-// The system's reason in the user's terms where its own words are not.
-std::string reason_of(int system_error) {
-    if (is_locked_elsewhere(system_error)) return "locked by another program";
-    return std::strerror(system_error);
-}
-
-bool is_access_refused(int system_error) {
-    return system_error == EACCES || system_error == EPERM;
-}
-
 std::string file_subject(const FileCause& file) {
     const std::string where = file.name + " in " + file.directory;
+    if (file.data_end != values::DataEnd::Reaches)
+        return "did not add the entry to " + where + ", as the next start would not read it back";
     if (file.short_entry > 0) {
         return "entry " + std::to_string(file.short_entry) + " of " + where + " has " +
-               std::to_string(file.items_in_short_entry) + " of its 3 items";
+               std::to_string(file.items_in_short_entry) + " of its " +
+               std::to_string(files::kItemsPerEntry) + " items";
     }
     switch (file.action) {
         case FileAction::OpenForReading:
@@ -101,57 +80,9 @@ std::string subject(const RunError& error) {
     return {};
 }
 
-std::string file_hint(const RunError& error, const FileCause& file) {
-    const int system_error = error.cause.system_error;
-    if (is_configuration(file)) {
-        if (error.number == ErrorNumber::FileNotFound && system_error == ENOENT) {
-            return "it holds your own phone number and the COM port; this writes one: "
-                   "printf '\"5551234\",\"COM1\"\\r\\n' > TONEQUIL.CFG";
-        }
-        if (file.bare_line_feeds) {
-            return "its lines end in LF alone: line ends must be CR LF, or the two values on "
-                   "one line with a comma between";
-        }
-        if (error.number == ErrorNumber::InputPastEndOfFile) {
-            return "it must hold your own phone number and the COM port, each on a line ending "
-                   "in CR LF, or both on one line with a comma between";
-        }
-        return {};
-    }
-    if (is_directory_file(file)) {
-        if (file.bare_line_feeds)
-            return "its lines end in LF alone: line ends must be CR LF; mend it in a text editor";
-        if (file.short_entry > 0 || error.number == ErrorNumber::InputPastEndOfFile) {
-            return "each entry is one line, \"name\" \"pager number\" \"delay\" ending in CR LF; "
-                   "mend the file in a text editor";
-        }
-    }
-    if (is_locked_elsewhere(system_error)) {
-        return "another program, most likely a second tonequil adding an entry in " +
-               file.directory + ", kept " + file.name +
-               " locked; start the program again once it is done";
-    }
-    if (system_error == EROFS ||
-        (file.action == FileAction::Create && is_access_refused(system_error))) {
-        return "the program keeps " + file.name +
-               " in the directory it is started in: start it in a directory you may write "
-               "to, or make " +
-               file.directory + " writable";
-    }
-    if (is_access_refused(system_error)) {
-        if (file.action == FileAction::Delete)
-            return "deleting all entries removes " + file.name + ": it and " + file.directory +
-                   " must be writable";
-        if (file.action == FileAction::OpenForWriting || file.action == FileAction::Write)
-            return "the program adds entries to " + file.name + ": make it writable (chmod u+w " +
-                   file.name + ")";
-    }
-    return {};
-}
-
 std::string hint(const RunError& error) {
     const values::ErrorCause& cause = error.cause;
-    if (cause.file) return file_hint(error, *cause.file);
+    if (cause.file) return files::hint_for(error);
     if (cause.printer && cause.printer->failure == values::PrinterFailure::Open)
         return "TONEQUIL_PRINTER names the printer the echo (Ctrl+PrtSc) writes to, /dev/lp0 "
                "when unset";
@@ -177,9 +108,9 @@ std::vector<std::string> explanation_of(const RunError& error) {
     const std::string failed = subject(error);
     if (!failed.empty()) {
         what += failed;
-        if (error.cause.system_error != 0) {
+        if (const std::string reason = files::failure_reason(error.cause); !reason.empty()) {
             what += " (";
-            what += reason_of(error.cause.system_error);
+            what += reason;
             what += ')';
         }
         what += ": ";

@@ -9,13 +9,17 @@ using commands::Place;
 using commands::Program;
 
 Place start_up(Program& program) {
-    files::ensure_directory_file(program.files);
+    // DIALDIR.DIR is opened once, here, and created when missing; what it
+    // holds is counted and listed below from that one reading, so that a
+    // copy deleting or adding meanwhile is seen before or after, never
+    // half. A failure met counting it is told where the count is shown.
+    const files::DirectoryAtStart directory = files::DirectoryAtStart::read();
     draw_main_screen(program.console);
     program.configuration = files::read_configuration(program.files);
     commands::show_configuration(program.console, program.configuration);
-    program.entry_count = files::count_entries(program.files);
+    program.entry_count = directory.entry_count();
     if (program.entry_count != 0.0F)
-        commands::load_and_list_entries(program.files, program.console, program.entry_count,
+        commands::list_entries_at_start(directory, program.console, program.entry_count,
                                         program.lists);
     return Place::CommandPrompt;
 }

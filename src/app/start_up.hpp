@@ -6,9 +6,9 @@
 
 namespace app {
 
-// After the screen has been cleared and the error trap armed: make sure
-// DIALDIR.DIR exists, draw the main screen, read and show the
-// configuration, count and list the entries.
+// After the screen has been cleared and the error trap armed: read
+// DIALDIR.DIR (creating it when missing), draw the main screen, read and
+// show the configuration, count and list the entries.
 commands::Place start_up(commands::Program& program);
 
 // Colours 7 on 0, every file closed, the terminal given back.

@@ -34,16 +34,22 @@ bool is_entry_row_number(float count) {
            count <= static_cast<float>(files::kMostEntries);
 }
 
+bool is_full(float entry_count) {
+    return entry_count == static_cast<float>(files::kMostEntries);
+}
+
+// A full directory is refused without a word.
+Place refuse_full(Console& console) {
+    blank_prompt_line(console, kShortBlankWidth);
+    return Place::CommandPrompt;
+}
+
 }  // namespace
 
 Place run_add(Program& program) {
     Console& console = program.console;
     console.set_colour(kAnswerColour);
-    // A full directory is refused without a word.
-    if (program.entry_count == static_cast<float>(files::kMostEntries)) {
-        blank_prompt_line(console, kShortBlankWidth);
-        return Place::CommandPrompt;
-    }
+    if (is_full(program.entry_count)) return refuse_full(console);
     files::DirectoryEntry entry;
     entry.name = ask(console, "Enter Person's Name (Enter)=Abort: ");
     if (entry.name.empty()) return Place::CommandPrompt;
@@ -54,7 +60,11 @@ Place run_add(Program& program) {
     entry.delay_text =
         files::delay_text_from_input(ask(console, "Delay Time 4-10 (Enter)=Default: "));
 
-    files::append_entry(program.files, entry);
+    // The file's own count, taken under its lock, decides: another copy may
+    // have added entries since this one counted them.
+    const files::AppendResult appended = files::append_entry(program.files, entry);
+    program.entry_count = appended.entry_count;
+    if (!appended.appended) return refuse_full(console);
     program.entry_count += 1.0F;
     if (is_entry_row_number(program.entry_count))
         show_new_entry(console, program.entry_count, entry);

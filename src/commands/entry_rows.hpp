@@ -26,6 +26,9 @@ void show_configuration(console::Console& console, const files::Configuration& c
 // and writes entry i on row i + 6 as it is read, each below the last.
 void load_and_list_entries(files::FileTable& files, console::Console& console, float entry_count,
                            files::EntryLists& lists);
+// The same for the entries start-up has read.
+void list_entries_at_start(const files::DirectoryAtStart& directory, console::Console& console,
+                           float entry_count, files::EntryLists& lists);
 
 // The row of an entry just added, each field ended by a line end.
 void show_new_entry(console::Console& console, float number, const files::DirectoryEntry& entry);

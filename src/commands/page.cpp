@@ -2,6 +2,7 @@
 // pager command line for VOXIMARK to the command interpreter and ends the
 // program.
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "commands/hand_off.hpp"
@@ -13,8 +14,6 @@ namespace commands {
 namespace {
 
 using console::Console;
-
-constexpr int kDirectoryFile = 1;
 
 // Only a whole number from 1 to the entry count names an entry. A number
 // with a fractional part would match no entry on the walk through the file
@@ -43,19 +42,18 @@ Place run_page(Program& program, PageStart start) {
 
     // The file stays open across the hand-off, until the program ends.
     files::FileTable& files = program.files;
-    files.open_for_reading(files::kDirectoryFileName, kDirectoryFile);
+    files.open_for_reading(files::kDirectoryFileName, files::kFileNumber);
     std::string pager_number;
     std::string delay_text;
-    for (float entry = 1.0F; entry <= program.entry_number; entry += 1.0F) {
-        for (int item = 1; item <= 3; ++item) {
-            // A file that ends early (shortened since it was counted) ends
-            // the program without a word.
-            if (files.at_end(kDirectoryFile)) return Place::Exit;
-            std::string value = files.read_item(kDirectoryFile);
-            if (entry != program.entry_number) continue;
-            if (item == 2) pager_number = std::move(value);
-            if (item == 3) delay_text = std::move(value);
-        }
+    for (float number = 1.0F; number <= program.entry_number; number += 1.0F) {
+        // A file that ends early (shortened since it was counted) ends the
+        // program without a word.
+        std::optional<files::DirectoryEntry> entry =
+            files::read_entry(files, files::EndOfData::Ends);
+        if (!entry) return Place::Exit;
+        if (number != program.entry_number) continue;
+        pager_number = std::move(entry->pager_number);
+        delay_text = std::move(entry->delay_text);
     }
 
     const interpreter::CommandLine line = interpreter::CommandLine::program_with_arguments(
@@ -70,7 +68,7 @@ Place run_page(Program& program, PageStart start) {
             error.cause.command_line->entry = static_cast<int>(program.entry_number);
         throw;
     }
-    files.close(kDirectoryFile);
+    files.close(files::kFileNumber);
     return Place::Exit;
 }
 

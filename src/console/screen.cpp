@@ -14,8 +14,7 @@ std::string Screen::row_text(int row) const {
 int Screen::text_columns(int row) const {
     int last = kColumns;
     while (last >= 1) {
-        const std::uint8_t b = cell(row, last).byte;
-        if (b != ' ' && b != 0x00 && b != 0xFF) break;
+        if (!values::is_blank_glyph(cell(row, last).byte)) break;
         --last;
     }
     return last;

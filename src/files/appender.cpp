@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "files/os_errors.hpp"
+#include "files/failure_table.hpp"
 #include "files/system_calls.hpp"
+#include "files/text_bytes.hpp"
 #include "posix/retry.hpp"
 #include "values/run_error.hpp"
 
@@ -14,8 +15,6 @@ namespace {
 
 // How far back from the end a 0x1A is looked for.
 constexpr off_t kLookBack = 128;
-constexpr char kCr = '\r';
-constexpr char kLf = '\n';
 
 struct WriteResult {
     int error = 0;            // 0, or the errno of the failure
@@ -53,7 +52,7 @@ std::string read_at(int fd, std::size_t count, off_t offset) {
                                                   offset + static_cast<off_t>(got));
         if (read < 0) {
             if (errno == EINTR) continue;
-            raise_os_error(FileOperation::Read, errno, {});
+            raise_os_error(values::FileAction::Read, errno, {});
         }
         if (read == 0) break;
         got += static_cast<std::size_t>(read);
@@ -62,18 +61,11 @@ std::string read_at(int fd, std::size_t count, off_t offset) {
     return bytes;
 }
 
-// 0, or the errno of the failure; a device or the like has nothing to make
-// durable (EINVAL, EROFS).
-int make_durable(int fd) {
-    if (posix::retry_on_interrupt([&] { return system_calls().fsync(fd); }) == 0) return 0;
-    return errno == EINVAL || errno == EROFS ? 0 : errno;
-}
-
 }  // namespace
 
-Appender::Appender(int fd, bool created) : fd_(fd), created_(created) {
+Appender::Appender(int fd) : fd_(fd) {
     const off_t length = system_calls().lseek(fd_, 0, SEEK_END);
-    if (length < 0) raise_os_error(FileOperation::Read, errno, {});
+    if (length < 0) raise_os_error(values::FileAction::Read, errno, {});
 
     // Only the last 128 bytes are searched, and the byte before them is
     // read too, to see how the data before a 0x1A at their start ends. They
@@ -97,23 +89,35 @@ Appender::Appender(int fd, bool created) : fd_(fd), created_(created) {
     write_position_ = write_start_;
     if (write_start_ > read_start) {
         const char before = bytes[static_cast<std::size_t>(write_start_ - read_start) - 1];
-        needs_line_end_ = before != kCr && before != kLf;
+        // After a comma the next item starts afresh; a line end there would
+        // read as an empty item of its own.
+        needs_line_end_ = before != values::kCarriageReturn && before != values::kLineFeed &&
+                          before != values::kComma;
     }
+}
+
+std::string Appender::bytes_written_for(std::string_view line) const {
+    std::string bytes;
+    if (needs_line_end_) bytes += kLineEnd;
+    bytes += line;
+    bytes += kLineEnd;
+    if (bytes.size() < overwritten_.size()) bytes += overwritten_.substr(bytes.size());
+    return bytes;
 }
 
 void Appender::write_line(std::string_view text) {
     if (needs_line_end_) {
         needs_line_end_ = false;
-        put("\r\n");
+        put(kLineEnd);
     }
     put(text);
-    put("\r\n");
+    put(kLineEnd);
 }
 
 void Appender::finish() {
     write_out();
     all_written_ = written_;
-    if (!written_ && !created_) return;
+    if (!written_) return;
     if (const int error = make_durable(fd_); error != 0) fail(error);
 }
 
@@ -160,7 +164,7 @@ void Appender::write_out() {
 
 void Appender::fail(int error) {
     restore();
-    raise_os_error(FileOperation::Write, error, {});
+    raise_os_error(values::FileAction::Write, error, {});
 }
 
 }  // namespace files

@@ -10,9 +10,9 @@
 // record stays behind, and then the error is raised.
 //
 // The first line written starts with CR LF when the data before the place
-// where writing starts does not end in a line end: without it, the new line
-// would run on from the last item already there, and read back as part of
-// it.
+// where writing starts does not end in a line end (or the comma that ends
+// an item): without it, the new line would run on from the last item
+// already there, and read back as part of it.
 #pragma once
 
 #include <sys/types.h>
@@ -29,14 +29,18 @@ namespace files {
 class Appender {
   public:
     // Finds where writing starts in the file open for reading and writing
-    // on `fd`, and keeps what is there for a restore. `created`: the open
-    // made the file, which then needs making durable even when nothing is
-    // written.
-    Appender(int fd, bool created);
+    // on `fd`, and keeps what is there for a restore.
+    explicit Appender(int fd);
+
+    // Where the first byte written goes, and the bytes the first line
+    // written is put in front of it and followed by (CR LF where the data
+    // before does not end a line; what follows the 0x1A replaced).
+    off_t write_start() const { return write_start_; }
+    std::string bytes_written_for(std::string_view line) const;
 
     void write_line(std::string_view text);
     // Writes the buffered bytes out and makes the file durable; a file
-    // that was neither created nor written to is left alone.
+    // that was not written to is left alone.
     void finish();
     // Brings the file back to what it held when it was opened. Safe to
     // call more than once.
@@ -56,7 +60,6 @@ class Appender {
     off_t write_position_ = 0;
     std::array<char, kAppendBufferSize> buffer_{};
     std::size_t fill_ = 0;
-    bool created_ = false;
     bool needs_line_end_ = false;  // before the first line written
     bool written_ = false;         // some bytes have reached the file
     bool all_written_ = false;     // every byte has, and only durability is missing

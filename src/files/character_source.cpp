@@ -2,13 +2,22 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cerrno>
 
-#include "files/os_errors.hpp"
+#include "files/failure_table.hpp"
 #include "files/system_calls.hpp"
 
 namespace files {
+
+CharacterSource CharacterSource::from_start(int fd, std::optional<off_t> up_to, std::string then) {
+    CharacterSource source(fd);
+    source.positioned_ = true;
+    source.up_to_ = up_to;
+    source.then_ = std::move(then);
+    return source;
+}
 
 std::optional<std::uint8_t> CharacterSource::take() {
     if (end_reached_) return std::nullopt;
@@ -18,9 +27,18 @@ std::optional<std::uint8_t> CharacterSource::take() {
     }
     if (buffer_[next_] == kEndOfFileByte) {
         end_reached_ = true;
+        ended_at_byte_ = true;
         return std::nullopt;
     }
-    return buffer_[next_++];
+    const std::uint8_t byte = buffer_[next_];
+    if (offset() >= furthest_) {
+        if (byte == values::kLineFeed && last_looked_at_ != values::kCarriageReturn)
+            bare_line_feed_seen_ = true;
+        last_looked_at_ = byte;
+        furthest_ = offset() + 1;
+    }
+    ++next_;
+    return byte;
 }
 
 void CharacterSource::push_back() {
@@ -37,14 +55,37 @@ bool CharacterSource::at_end() {
 }
 
 bool CharacterSource::refill() {
-    for (;;) {
-        const ssize_t got = system_calls().read(fd_, buffer_.data(), buffer_.size());
-        if (got >= 0) {
-            fill_ = static_cast<std::size_t>(got);
-            next_ = 0;
-            return got > 0;
+    buffer_start_ += static_cast<off_t>(fill_);
+    next_ = 0;
+    fill_ = read_more();
+    return fill_ > 0;
+}
+
+// Fills the buffer from the file (and, past `up_to_`, from `then_`).
+std::size_t CharacterSource::read_more() {
+    std::size_t room = buffer_.size();
+    if (up_to_) {
+        const off_t left = *up_to_ - buffer_start_;
+        if (left <= 0) {
+            const std::size_t taken = std::min(room, then_.size() - then_taken_);
+            std::copy_n(then_.data() + then_taken_, taken, buffer_.data());
+            then_taken_ += taken;
+            return taken;
         }
-        if (errno != EINTR) raise_os_error(FileOperation::Read, errno, {});
+        room = std::min(room, static_cast<std::size_t>(left));
+    }
+    for (;;) {
+        const ssize_t got = positioned_
+                                ? system_calls().pread(fd_, buffer_.data(), room, buffer_start_)
+                                : system_calls().read(fd_, buffer_.data(), room);
+        if (got > 0) return static_cast<std::size_t>(got);
+        // The file ends before `up_to_`: what comes after it follows here.
+        if (got == 0 && up_to_ && !then_.empty() && then_taken_ == 0) {
+            up_to_ = buffer_start_;
+            return read_more();
+        }
+        if (got == 0) return 0;
+        if (errno != EINTR) raise_os_error(values::FileAction::Read, errno, {});
     }
 }
 

@@ -5,12 +5,6 @@
 
 namespace files {
 
-namespace {
-
-constexpr int kFileNumber = 1;
-
-}  // namespace
-
 Configuration read_configuration(FileTable& files) {
     files.open_for_reading(kConfigurationFileName, kFileNumber);
     return use_then_close(files, kFileNumber, [&] {

@@ -11,9 +11,6 @@ namespace files {
 
 namespace {
 
-constexpr int kFileNumber = 1;
-constexpr int kItemsPerEntry = 3;
-
 // The nearest whole number, a half going to the even neighbour, whatever
 // rounding mode the floating-point unit is in.
 float round_half_to_even(float value) {
@@ -41,6 +38,24 @@ values::RunError short_directory(float entry_count) {
     return error;
 }
 
+// Entries 1 to the count's whole part, each from `next_entry`, into the
+// lists and on to `on_entry`.
+template <typename NextEntry>
+void fill_entries(float entry_count, EntryLists& lists, const EntryRead& on_entry,
+                  NextEntry&& next_entry) {
+    // A fractional count reads its whole part: the comparison is exact.
+    for (float i = 1.0F; i <= entry_count; i += 1.0F) {
+        std::string& name = element(lists.names, i);
+        std::string& pager_number = element(lists.pager_numbers, i);
+        std::string& delay_text = element(lists.delay_texts, i);
+        DirectoryEntry entry = next_entry();
+        name = entry.name;
+        pager_number = entry.pager_number;
+        delay_text = entry.delay_text;
+        on_entry(i, entry);
+    }
+}
+
 }  // namespace
 
 void size_entry_lists(EntryLists& lists, float entry_count) {
@@ -56,18 +71,23 @@ void size_entry_lists(EntryLists& lists, float entry_count) {
 void read_entries(FileTable& files, float entry_count, EntryLists& lists,
                   const EntryRead& on_entry) {
     files.open_for_reading(kDirectoryFileName, kFileNumber);
-    use_then_close(files, kFileNumber, [&] {
-        // A fractional count reads its whole part: the comparison is exact.
-        for (float i = 1.0F; i <= entry_count; i += 1.0F) {
-            std::string& name = element(lists.names, i);
-            std::string& pager_number = element(lists.pager_numbers, i);
-            std::string& delay_text = element(lists.delay_texts, i);
-            name = files.read_item(kFileNumber);
-            pager_number = files.read_item(kFileNumber);
-            delay_text = files.read_item(kFileNumber);
-            on_entry(i, DirectoryEntry{name, pager_number, delay_text});
-        }
-    });
+    try {
+        use_then_close(files, kFileNumber, [&] {
+            fill_entries(entry_count, lists, on_entry,
+                         [&] { return *read_entry(files, EndOfData::IsAnError); });
+        });
+    } catch (values::RunError& error) {
+        // The count came from this file: it has been changed since.
+        if (error.number == values::ErrorNumber::InputPastEndOfFile && error.cause.file)
+            error.cause.file->changed_since_counted = true;
+        throw;
+    }
+}
+
+void DirectoryAtStart::list_entries(float entry_count, EntryLists& lists,
+                                    const EntryRead& on_entry) const {
+    std::size_t next_value = 0;
+    fill_entries(entry_count, lists, on_entry, [&] { return *entry(next_value); });
 }
 
 }  // namespace files

@@ -3,14 +3,16 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
 #include <string>
 #include <vector>
+
+#include "files/character_source.hpp"
 
 namespace files {
 namespace {
 
-constexpr char kEndOfFileByte = 0x1A;
+// Enough to see how the lines of any file the program writes end.
+constexpr off_t kLineEndsLookedAt = 64 * 1024;
 
 std::string current_directory() {
     std::vector<char> buffer(4096);
@@ -21,15 +23,15 @@ std::string current_directory() {
     }
 }
 
-// A LF that does not follow a CR, within the file's data (up to 0x1A). A
-// file that cannot be read has none that matter.
-bool has_bare_line_feeds(std::string_view name) {
-    std::ifstream file{std::string(name), std::ios::binary};
-    char previous = '\0';
-    char byte = '\0';
-    while (file.get(byte) && byte != kEndOfFileByte) {
-        if (byte == '\n' && previous != '\r') return true;
-        previous = byte;
+bool has_bare_line_feeds(int fd) {
+    CharacterSource source = CharacterSource::from_start(fd, kLineEndsLookedAt);
+    try {
+        while (source.take()) {
+            if (source.bare_line_feed_seen()) return true;
+        }
+    } catch (const values::RunError&) {
+        // The failure being reported is the one met by the program's own
+        // read; this look only adds a hint when it can.
     }
     return false;
 }
@@ -37,13 +39,20 @@ bool has_bare_line_feeds(std::string_view name) {
 }  // namespace
 
 void note_file(values::RunError& error, std::string_view name, values::FileAction action) {
-    if (name.empty() || error.cause.file) return;
+    if (name.empty() || (error.cause.file && !error.cause.file->name.empty())) return;
     values::FileCause file;
+    if (error.cause.file) {
+        file = std::move(*error.cause.file);
+    } else {
+        file.action = action;
+    }
     file.name = name;
     file.directory = current_directory();
-    file.action = action;
-    if (action == values::FileAction::Read) file.bare_line_feeds = has_bare_line_feeds(name);
     error.cause.file = std::move(file);
+}
+
+void note_line_ends(values::RunError& error, int fd, bool seen) {
+    if (error.cause.file) error.cause.file->bare_line_feeds = seen || has_bare_line_feeds(fd);
 }
 
 }  // namespace files

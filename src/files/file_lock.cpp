@@ -8,28 +8,29 @@
 #include <string>
 #include <thread>
 
+#include "files/failure_table.hpp"
+#include "files/regular_file.hpp"
+#include "files/system_calls.hpp"
+#include "posix/retry.hpp"
+
 namespace files {
 
 namespace {
 
-using namespace std::chrono_literals;
+using values::FileAction;
 
-// Another copy holds the lock only while it writes one record or removes
-// the file: far less than this, even on a slow disk.
-constexpr auto kLockWait = 2000ms;
-constexpr auto kLockRetryPause = 5ms;
-
-// 0 once the lock is held; EWOULDBLOCK when it was not granted within the
-// wait; the errno of any other failure.
-int take_lock(int fd) {
-    const auto give_up = std::chrono::steady_clock::now() + kLockWait;
+// True once the lock is held, false when it was not granted within the
+// wait; any other failure is a run-time error.
+bool take_lock(int fd, int operation, FileAction action) {
+    SystemCalls& calls = system_calls();
+    const auto give_up = std::chrono::steady_clock::now() + calls.lock_wait();
     for (;;) {
-        if (system_calls().flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+        if (calls.flock(fd, operation | LOCK_NB) == 0) return true;
         const int error = errno;
         if (error == EINTR) continue;
-        if (error != EWOULDBLOCK) return error;
-        if (std::chrono::steady_clock::now() >= give_up) return EWOULDBLOCK;
-        std::this_thread::sleep_for(kLockRetryPause);
+        if (error != EWOULDBLOCK) raise_os_error(action, error, {});
+        if (std::chrono::steady_clock::now() >= give_up) return false;
+        std::this_thread::sleep_for(calls.lock_retry_pause());
     }
 }
 
@@ -41,58 +42,79 @@ bool still_named(const std::string& path, const struct stat& status) {
     return now.st_dev == status.st_dev && now.st_ino == status.st_ino;
 }
 
-// Opens through `open_file`, locks, and opens again while a deletion by
-// another copy took the name away during the wait.
-template <typename Open>
-LockedFile open_and_lock(const std::string& path, FileOperation operation, std::string_view name,
-                         Open open_file) {
+// A file just created survives a crash only once its directory entry does.
+void make_creation_durable(int fd, const std::string& path) {
+    if (const int error = make_durable(fd); error != 0)
+        raise_os_error(FileAction::Create, error, {});
+    const auto slash = path.find_last_of('/');
+    const std::string directory =
+        slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    const FileHandle entry(open_retrying(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!entry.is_open()) raise_os_error(FileAction::Create, errno, {});
+    if (const int error = make_durable(entry.get()); error != 0)
+        raise_os_error(FileAction::Create, error, {});
+}
+
+// Opens `path` with `access`, creating it when missing. Creating is
+// exclusive, so of two copies creating at once one creates and the other
+// opens what it created.
+LockedFile open_or_create(const std::string& path, int access, FileAction open_action) {
+    LockedFile file;
+    OpenedFile opened = open_regular_file(path, access, open_action, {ENOENT});
+    if (!opened.handle.is_open()) {
+        file.created = true;
+        opened = open_regular_file(path, access | O_CREAT | O_EXCL, FileAction::Create, {EEXIST});
+        // Either another copy created it meanwhile, or a link to a missing
+        // file stands there, which exists yet does not open: the file is
+        // then created where it points.
+        if (!opened.handle.is_open())
+            opened = open_regular_file(path, access | O_CREAT, FileAction::Create);
+    }
+    file.handle = std::move(opened.handle);
+    file.status = opened.status;
+    return file;
+}
+
+// Opens, locks, and opens again while a deletion by another copy took the
+// name away during the wait.
+LockedFile open_and_lock(std::string_view name, int access, int lock, FileAction action) {
+    const std::string path(name);
     for (;;) {
-        LockedFile file = open_file();
-        if (!file.handle.is_open()) return file;
-        if (const int error = take_lock(file.handle.get()); error != 0) {
-            raise_os_error(operation, error, name);
-        }
-        if (system_calls().fstat(file.handle.get(), &file.status) != 0) {
-            raise_os_error(operation, errno, name);
-        }
-        if (still_named(path, file.status)) return file;
+        LockedFile file = open_or_create(path, access, action);
+        const FileAction now = file.created ? FileAction::Create : action;
+        if (!take_lock(file.handle.get(), lock, now))
+            throw file_failure(now, values::FileFailure::LockNotGranted);
+        if (system_calls().fstat(file.handle.get(), &file.status) != 0)
+            raise_os_error(now, errno, {});
+        if (!still_named(path, file.status)) continue;
+        if (file.created) make_creation_durable(file.handle.get(), path);
+        return file;
     }
 }
 
 }  // namespace
 
+LockedFile open_locked_at_start(std::string_view name) {
+    // Opened for writing too, as an append opens it: a file the program
+    // could not add to is told at start-up, before anything is typed.
+    return open_and_lock(name, O_RDWR, LOCK_SH, FileAction::OpenForWriting);
+}
+
 LockedFile open_locked_for_appending(std::string_view name) {
-    const std::string path(name);
-    return open_and_lock(path, FileOperation::OpenForAppending, name, [&] {
-        LockedFile file;
-        file.handle = FileHandle(open_retrying(path.c_str(), O_RDWR | O_CLOEXEC));
-        if (!file.handle.is_open() && errno == ENOENT) {
-            file.created = true;
-            file.handle =
-                FileHandle(open_retrying(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC));
-            // A link to a missing file exists, yet does not open: the file
-            // is created where it points.
-            if (!file.handle.is_open() && errno == EEXIST) {
-                file.handle = FileHandle(open_retrying(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC));
-            }
-        }
-        if (!file.handle.is_open()) raise_os_error(FileOperation::OpenForAppending, errno, name);
-        return file;
-    });
+    return open_and_lock(name, O_RDWR, LOCK_EX, FileAction::OpenForWriting);
 }
 
 FileHandle lock_for_deleting(std::string_view name) {
     const std::string path(name);
-    LockedFile file = open_and_lock(path, FileOperation::Delete, name, [&] {
-        LockedFile opened;
-        // Not blocking: a FIFO under the name must not wait for a writer.
-        opened.handle = FileHandle(open_retrying(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-        if (!opened.handle.is_open() && errno != EACCES && errno != EPERM) {
-            raise_os_error(FileOperation::Delete, errno, name);
-        }
-        return opened;
-    });
-    return std::move(file.handle);
+    for (;;) {
+        OpenedFile file = open_regular_file(path, O_RDONLY, FileAction::Delete, {EACCES, EPERM});
+        if (!file.handle.is_open()) return {};
+        if (!take_lock(file.handle.get(), LOCK_EX, FileAction::Delete))
+            throw file_failure(FileAction::Delete, values::FileFailure::LockNotGranted);
+        if (system_calls().fstat(file.handle.get(), &file.status) != 0)
+            raise_os_error(FileAction::Delete, errno, {});
+        if (still_named(path, file.status)) return std::move(file.handle);
+    }
 }
 
 }  // namespace files

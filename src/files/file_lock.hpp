@@ -1,9 +1,11 @@
-// The advisory lock that keeps two running copies of the program from
-// appending to, or deleting, the same file at once: an append holds it
-// from its open to its close, so that the place where it writes is found
-// and written while no other copy can move it; a delete holds it while it
-// removes the file. A lock another program holds for longer than a short
-// wait is the failure "locked by another program".
+// The advisory lock that keeps running copies of the program from seeing
+// one another's changes half done: start-up reads the directory file under
+// a shared lock; an append holds the exclusive lock from its open to its
+// close, so that the entries are counted and the place where it writes is
+// found and written while no other copy can change the file; a delete
+// holds it while it removes the file. A lock another program holds for
+// longer than the wait (SystemCalls::lock_wait) is the failure "lock not
+// granted".
 #pragma once
 
 #include <sys/stat.h>
@@ -11,20 +13,22 @@
 #include <string_view>
 
 #include "files/file_handle.hpp"
-#include "files/os_errors.hpp"
 
 namespace files {
 
 struct LockedFile {
     FileHandle handle;
     struct stat status {};
-    // The open created the file: it has to be made durable even when
-    // nothing is written to it.
+    // The open created the file (it has been made durable, with its
+    // directory entry, already).
     bool created = false;
 };
 
-// Opens `name` for reading and writing, creating it empty when it is
-// missing, and takes its lock. The failures are run-time errors.
+// Opens the regular file `name`, creating it empty when it is missing, and
+// takes its lock: shared to read it at start-up, exclusive to append to
+// it. Both are open for reading and writing. The failures are run-time
+// errors; the open knows whether it was creating the file.
+LockedFile open_locked_at_start(std::string_view name);
 LockedFile open_locked_for_appending(std::string_view name);
 
 // Takes the lock of the existing file `name` before it is deleted; the

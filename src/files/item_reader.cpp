@@ -3,25 +3,28 @@
 #include <cstdint>
 #include <optional>
 
+#include "files/text_bytes.hpp"
 #include "values/run_error.hpp"
+#include "values/text_bytes.hpp"
 #include "values/value_rule.hpp"
 
 namespace files {
 
 namespace {
 
-constexpr std::uint8_t kCr = 0x0D;
-constexpr std::uint8_t kLf = 0x0A;
-constexpr std::uint8_t kNul = 0x00;
-constexpr std::uint8_t kQuote = '"';
-constexpr std::uint8_t kComma = ',';
-constexpr std::uint8_t kSpace = ' ';
+constexpr auto kCr = static_cast<std::uint8_t>(values::kCarriageReturn);
+constexpr auto kLf = static_cast<std::uint8_t>(values::kLineFeed);
+constexpr auto kNulByte = static_cast<std::uint8_t>(kNul);
+constexpr auto kQuote = static_cast<std::uint8_t>(values::kDoubleQuote);
+constexpr auto kComma = static_cast<std::uint8_t>(values::kComma);
+constexpr auto kSpace = static_cast<std::uint8_t>(values::kSpace);
 
 // How collecting the item's bytes stopped.
 enum class ItemEnd {
     Comma,  // the comma after an unquoted item, used up
     Other,  // the closing quote, or the end of the data
     CarriageReturn,
+    OpenQuote,  // the end of the data inside a quoted item
 };
 
 // After a CR: a LF directly behind it belongs to the same line end.
@@ -62,22 +65,28 @@ ItemEnd collect(CharacterSource& source, std::uint8_t first, std::string& collec
             continue;
         }
         if (*byte == terminator) return quoted ? ItemEnd::Other : ItemEnd::Comma;
-        if (*byte != kNul) collected.push_back(static_cast<char>(*byte));
+        if (*byte != kNulByte) collected.push_back(static_cast<char>(*byte));
         byte = source.take();
     }
-    return ItemEnd::Other;
+    return quoted ? ItemEnd::OpenQuote : ItemEnd::Other;
 }
 
 }  // namespace
 
-std::string read_item_from(CharacterSource& source) {
+ItemRead read_item_shaped(CharacterSource& source) {
     auto byte = source.take();
     while (byte && *byte == kSpace) byte = source.take();
     if (!byte) throw values::RunError{values::ErrorNumber::InputPastEndOfFile};
 
+    ItemRead item;
+    item.start = source.offset() - 1;
     std::string collected;
     switch (collect(source, *byte, collected)) {
         case ItemEnd::Comma:
+            break;
+        case ItemEnd::OpenQuote:
+            item.quote_left_open = true;
+            finish_separator(source);
             break;
         case ItemEnd::Other:
             finish_separator(source);
@@ -86,7 +95,8 @@ std::string read_item_from(CharacterSource& source) {
             finish_line_end(source);
             break;
     }
-    return values::apply_value_rule(collected).value;
+    item.value = values::apply_value_rule(collected).value;
+    return item;
 }
 
 }  // namespace files

@@ -4,13 +4,27 @@
 // bytes by the value rule that keyboard items follow too.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 
 #include "files/character_source.hpp"
 
 namespace files {
 
+struct ItemRead {
+    std::string value;
+    // Where the item's first byte lies.
+    off_t start = 0;
+    // The item opened a quote that the data ended before closing.
+    bool quote_left_open = false;
+};
+
 // "Input past end of file" when the data ends before the item's first byte.
-std::string read_item_from(CharacterSource& source);
+ItemRead read_item_shaped(CharacterSource& source);
+
+inline std::string read_item_from(CharacterSource& source) {
+    return read_item_shaped(source).value;
+}
 
 }  // namespace files

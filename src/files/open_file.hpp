@@ -33,6 +33,7 @@ class OpenFile {
     OpenMode mode() const {
         return std::holds_alternative<Appender>(access_) ? OpenMode::Appending : OpenMode::Reading;
     }
+    int fd() const { return fd_.get(); }
     CharacterSource& source() { return std::get<CharacterSource>(access_); }
     Appender& appender() { return std::get<Appender>(access_); }
 

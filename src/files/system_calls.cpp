@@ -4,6 +4,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "posix/retry.hpp"
 
 namespace files {
@@ -57,6 +59,11 @@ int SystemCalls::close(int fd) {
 }
 int SystemCalls::flock(int fd, int operation) {
     return ::flock(fd, operation);
+}
+
+int make_durable(int fd) {
+    if (posix::retry_on_interrupt([&] { return system_calls().fsync(fd); }) == 0) return 0;
+    return errno == EINVAL || errno == EROFS ? 0 : errno;
 }
 
 SystemCalls& system_calls() {

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstddef>
 
 namespace files {
@@ -29,6 +30,16 @@ class SystemCalls {
     virtual int unlink(const char* path);
     virtual int close(int fd);
     virtual int flock(int fd, int operation);
+
+    // How long a lock another copy holds is waited for before the file
+    // counts as locked by another program, and the pause between tries.
+    // Another copy holds it only while it reads the directory at start,
+    // writes one record or removes the file: far less than this, even on
+    // a slow disk.
+    virtual std::chrono::milliseconds lock_wait() const { return std::chrono::milliseconds(2000); }
+    virtual std::chrono::milliseconds lock_retry_pause() const {
+        return std::chrono::milliseconds(5);
+    }
 };
 
 // The calls in use: the system's own unless a test has replaced them.
@@ -38,6 +49,11 @@ SystemCalls& system_calls();
 // where a signal interrupted the open; new files get mode 0666 less the
 // umask.
 int open_retrying(const char* path, int flags);
+
+// Makes what was written to `fd` durable, again where a signal interrupted
+// it: 0, or the errno of the failure. A file system with nothing to make
+// durable (EINVAL, EROFS) counts as done.
+int make_durable(int fd);
 
 // Puts `replacement` in use for as long as this lives.
 class SystemCallsReplaced {

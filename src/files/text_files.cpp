@@ -10,11 +10,11 @@
 #include <cerrno>
 #include <string>
 
+#include "files/failure_table.hpp"
 #include "files/file_cause.hpp"
 #include "files/file_lock.hpp"
 #include "files/item_reader.hpp"
 #include "files/open_file.hpp"
-#include "files/os_errors.hpp"
 #include "files/system_calls.hpp"
 #include "posix/retry.hpp"
 #include "values/run_error.hpp"
@@ -52,15 +52,9 @@ void FileTable::open_for_reading(std::string_view name, int number) {
 
 void FileTable::open_for_appending(std::string_view name, int number) {
     check_free(number);
-    try {
-        files_[slot(number)] = OpenFile::for_appending(name);
-    } catch (RunError& error) {
-        // A file that is still not there was to be created: then it was the
-        // directory that refused, not the file.
-        const bool exists = ::faccessat(AT_FDCWD, std::string(name).c_str(), F_OK, 0) == 0;
-        note_file(error, name, exists ? FileAction::OpenForWriting : FileAction::Create);
-        throw;
-    }
+    // Whether the open was creating the file, the open itself says.
+    files_[slot(number)] = noting_file(name, FileAction::OpenForWriting,
+                                       [&] { return OpenFile::for_appending(name); });
     names_[slot(number)] = name;
 }
 
@@ -86,16 +80,47 @@ void FileTable::close_all() {
 bool FileTable::at_end(int number) {
     OpenFile& file = open_file(number);
     if (file.mode() != OpenMode::Reading) throw values::RunError{values::ErrorNumber::BadFileMode};
-    return noting_file(names_[slot(number)], FileAction::Read,
-                       [&] { return file.source().at_end(); });
+    try {
+        return file.source().at_end();
+    } catch (RunError& error) {
+        note_file_facts(error, number);
+        throw;
+    }
 }
 
 std::string FileTable::read_item(int number) {
     OpenFile& file = open_file(number);
     if (file.mode() != OpenMode::Reading)
         throw values::RunError{values::ErrorNumber::InputPastEndOfFile};
-    return noting_file(names_[slot(number)], FileAction::Read,
-                       [&] { return read_item_from(file.source()); });
+    try {
+        return read_item_from(file.source());
+    } catch (RunError& error) {
+        note_file_facts(error, number);
+        throw;
+    }
+}
+
+void FileTable::note_file_facts(RunError& error, int number) {
+    OpenFile& file = open_file(number);
+    const bool first = !error.cause.file || error.cause.file->name.empty();
+    note_file(error, names_[slot(number)], FileAction::Read);
+    if (first) {
+        const bool seen = file.mode() == OpenMode::Reading && file.source().bare_line_feed_seen();
+        note_line_ends(error, file.fd(), seen);
+    }
+}
+
+CharacterSource FileTable::data_of(int number) {
+    return CharacterSource::from_start(open_file(number).fd());
+}
+
+FileTable::DataAfterWriting FileTable::data_after_writing(int number, std::string_view line) {
+    OpenFile& file = open_file(number);
+    const Appender& appender = file.appender();
+    std::string bytes = appender.bytes_written_for(line);
+    const off_t line_start = appender.write_start() + static_cast<off_t>(bytes.find(line));
+    return {CharacterSource::from_start(file.fd(), appender.write_start(), std::move(bytes)),
+            appender.write_start(), line_start};
 }
 
 void FileTable::write_line(int number, std::string_view text) {
@@ -126,15 +151,12 @@ void FileTable::delete_closed_file(std::string_view name) {
     // A file the user may not write is protected from deletion too, as a
     // read-only file is.
     if (system_calls().faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 &&
-        (errno == EACCES || errno == EROFS)) {
-        RunError refused{ErrorNumber::PathFileAccessError};
-        refused.cause.system_error = errno;
-        throw refused;
-    }
+        (errno == EACCES || errno == EROFS))
+        raise_os_error(FileAction::Delete, errno, name);
     // Not while another copy of the program appends to it.
     const FileHandle locked = lock_for_deleting(name);
     if (posix::retry_on_interrupt([&] { return system_calls().unlink(path.c_str()); }) != 0)
-        raise_os_error(FileOperation::Delete, errno, name);
+        raise_os_error(FileAction::Delete, errno, name);
 }
 
 OpenFile& FileTable::open_file(int number) {

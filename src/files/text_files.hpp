@@ -5,12 +5,20 @@
 // error, which names the file it was met on.
 #pragma once
 
+#include <sys/types.h>
+
 #include <array>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "files/character_source.hpp"
+#include "values/run_error.hpp"
+
 namespace files {
+
+// The one file number the program opens its files as.
+inline constexpr int kFileNumber = 1;
 
 class OpenFile;
 
@@ -42,6 +50,21 @@ class FileTable {
     // cannot be written, the file is brought back as for close, closed, and
     // the error is raised.
     void write_line(int number, std::string_view text);
+    // For a file open for appending, under the lock its append holds: its
+    // data read from the start as a file open for reading is read; or as
+    // it would read once `line` had been written, with where writing would
+    // start and where the line would begin.
+    CharacterSource data_of(int number);
+    struct DataAfterWriting {
+        CharacterSource data;
+        off_t write_start = 0;
+        off_t line_start = 0;
+    };
+    DataAfterWriting data_after_writing(int number, std::string_view line);
+    // Adds to an error met on the file open as `number` the facts about it
+    // (its name, how its lines end).
+    void note_file_facts(values::RunError& error, int number);
+
     // A file that is open, or that the user may not write, is not deleted.
     void delete_file(std::string_view name);
 

@@ -14,7 +14,4 @@ inline constexpr std::size_t kTransferBufferSize = 512;
 // killed part-way cannot leave a part of one behind.
 inline constexpr std::size_t kAppendBufferSize = 1024;
 
-// The byte that ends a file's data, even when more bytes follow it.
-inline constexpr unsigned char kEndOfFileByte = 0x1A;
-
 }  // namespace files

@@ -6,6 +6,8 @@
 
 #include <utility>
 
+#include "values/code_page.hpp"
+
 namespace terminal {
 namespace {
 
@@ -16,7 +18,7 @@ constexpr std::array<int, 8> kAnsiColour = {0, 4, 2, 6, 1, 5, 3, 7};
 // Spaces, byte 0 and byte 255 all look blank: such cells differ only by
 // their background.
 bool is_blank(std::uint8_t byte) {
-    return byte == ' ' || byte == 0x00 || byte == 0xFF;
+    return values::is_blank_glyph(byte);
 }
 
 bool looks_same(const console::Cell& a, const console::Cell& b) {

@@ -14,6 +14,11 @@ std::string_view glyph_utf8(std::uint8_t byte);
 
 char32_t code_point_of(std::uint8_t byte);
 
+// Space, byte 0 and byte 255 all show as a blank cell.
+constexpr bool is_blank_glyph(std::uint8_t byte) {
+    return byte == ' ' || byte == 0x00 || byte == 0xFF;
+}
+
 // The byte whose glyph is the code point, if code page 437 has one.
 std::optional<std::uint8_t> byte_of(char32_t code_point);
 

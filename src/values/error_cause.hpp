@@ -14,6 +14,33 @@ namespace values {
 // What the program was doing with the file.
 enum class FileAction { OpenForReading, OpenForWriting, Create, Read, Write, Delete };
 
+// The kind of failure the system reported on a file, sorted once where it
+// happened: every error number and every hint comes from this.
+enum class FileFailure {
+    None,
+    Missing,             // the file is not there
+    PathMissing,         // a directory on the way to it is not there
+    Refused,             // the user may not do this with it
+    ReadOnlyFileSystem,  // it lies on a file system mounted read-only
+    NotRegularFile,      // a directory, a device, a FIFO or a socket
+    InUse,               // busy with, or locked by, another program
+    LockNotGranted,      // the lock was not granted within the wait
+    NoRoom,              // the file system or the quota is full
+    TooLarge,            // past the file-size limit
+    Other,
+};
+
+// Why an entry added to the directory file would not be read back at the
+// next start, so that the program refused to append it.
+enum class DataEnd {
+    Reaches,        // the reader reaches the new record
+    EndOfFileByte,  // a 0x1A before the end stops the reader earlier
+    OpenQuote,      // the last item opens a quote it never closes
+    // the bytes behind the 0x1A the record replaces would not read
+    BytesAfterEndOfFileByte,
+    Unreadable,  // the record would not read back as its own items
+};
+
 struct FileCause {
     std::string name;
     // Where the file was looked for: the current directory.
@@ -26,6 +53,16 @@ struct FileCause {
     // entry and how many items it has.
     int short_entry = 0;
     int items_in_short_entry = 0;
+    // The file held fewer items than the program counted in it: another
+    // program changed it since.
+    bool changed_since_counted = false;
+    // What sort of file stands under the name when it is not a regular
+    // file ("a directory", "a FIFO", ...).
+    std::string what_it_is;
+    // An append refused because the new record would not be read back:
+    // why, and the offset of the byte to mend.
+    DataEnd data_end = DataEnd::Reaches;
+    long long data_end_offset = 0;
 };
 
 struct CommandLineCause {
@@ -59,6 +96,10 @@ struct ErrorCause {
     std::optional<PrinterCause> printer;
     // The system's errno value behind the error, 0 when there is none.
     int system_error = 0;
+    // The kind of file failure, from the system's errno or from what the
+    // files layer found itself (a lock not granted, a file that is not a
+    // regular file).
+    FileFailure file_failure = FileFailure::None;
 };
 
 }  // namespace values

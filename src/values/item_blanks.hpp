@@ -6,10 +6,12 @@
 #include <cstddef>
 #include <string_view>
 
+#include "values/text_bytes.hpp"
+
 namespace values {
 
 constexpr bool is_item_blank(char byte) {
-    return byte == ' ' || byte == '\t' || byte == '\n';
+    return byte == kSpace || byte == '\t' || byte == kLineFeed;
 }
 
 // The first position at or after `position` that is not an item blank.

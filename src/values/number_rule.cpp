@@ -15,6 +15,7 @@
 
 #include "values/item_blanks.hpp"
 #include "values/number_rule.hpp"
+#include "values/text_bytes.hpp"
 
 namespace values {
 namespace {
@@ -27,7 +28,7 @@ constexpr long long kExponentCeiling = 1'000'000;
 
 // Inside a decimal number CR is passed over too, not only the item blanks.
 bool is_number_blank(char byte) {
-    return is_item_blank(byte) || byte == '\r';
+    return is_item_blank(byte) || byte == kCarriageReturn;
 }
 
 std::size_t skip_number_blanks(std::string_view bytes, std::size_t position) {

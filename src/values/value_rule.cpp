@@ -2,26 +2,27 @@
 // keyboard's line input and the text files' read item both use it.
 #include "values/value_rule.hpp"
 #include "values/item_blanks.hpp"
+#include "values/text_bytes.hpp"
 
 namespace values {
 
 StringValue apply_value_rule(std::string_view bytes) {
     const std::size_t start = skip_item_blanks(bytes, 0);
 
-    if (start < bytes.size() && bytes[start] == '"') {
+    if (start < bytes.size() && bytes[start] == kDoubleQuote) {
         // A missing closing quote lets the value run to the end.
-        const std::size_t closing = bytes.find('"', start + 1);
+        const std::size_t closing = bytes.find(kDoubleQuote, start + 1);
         if (closing == std::string_view::npos) {
             return {std::string(bytes.substr(start + 1)), bytes.size()};
         }
         return {std::string(bytes.substr(start + 1, closing - start - 1)), closing + 1};
     }
 
-    std::size_t end = bytes.find(',', start);
+    std::size_t end = bytes.find(kComma, start);
     if (end == std::string_view::npos) end = bytes.size();
     const std::size_t next = end;
     // Only spaces are trimmed: a trailing tab stays part of the value.
-    while (end > start && bytes[end - 1] == ' ') --end;
+    while (end > start && bytes[end - 1] == kSpace) --end;
     return {std::string(bytes.substr(start, end - start)), next};
 }
 

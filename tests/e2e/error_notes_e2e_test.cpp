@@ -89,8 +89,8 @@ TEST(ErrorNotes, EachFailureKeepsItsScreenAndThenSaysWhatWentWrong) {
          false,
          failed_start_up(ExpectedScreen::main_screen().without_configuration()),
          "tonequil: could not read TONEQUIL.CFG in {dir}: Input past end of file (error 62)\n"
-         "tonequil: its lines end in LF alone: line ends must be CR LF, or the two values on "
-         "one line with a comma between\n"},
+         "tonequil: its lines end in LF alone: line ends must be CR LF (this mends them: sed -i "
+         "'s/\\r*$/\\r/' TONEQUIL.CFG), or the two values on one line with a comma between\n"},
         {"TONEQUIL.CFG with only the phone number",
          "555-0100\r\n",
          std::nullopt,
@@ -110,8 +110,8 @@ TEST(ErrorNotes, EachFailureKeepsItsScreenAndThenSaysWhatWentWrong) {
          failed_start_up(ExpectedScreen::main_screen()),
          "tonequil: entry 1 of DIALDIR.DIR in {dir} has 1 of its 3 items: Subscript out of "
          "range (error 9)\n"
-         "tonequil: its lines end in LF alone: line ends must be CR LF; mend it in a text "
-         "editor\n"},
+         "tonequil: its lines end in LF alone: line ends must be CR LF; this mends them: sed -i "
+         "'s/\\r*$/\\r/' DIALDIR.DIR\n"},
         {"DIALDIR.DIR with one item",
          std::string(kConfiguration),
          "\"Ann Baker\"\r\n",

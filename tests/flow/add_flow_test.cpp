@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/faulty_system_calls.hpp"
 #include "support/program_run.hpp"
 #include "support/unprivileged_child.hpp"
 
@@ -159,7 +160,11 @@ TEST_F(AddFlow, AFullDiskLeavesTheDirectoryAsItWasAndEndsInTheHandler) {
                       "the fatal-error message on row 22");
         checks.expect(run.notes.str() == "tonequil: could not write DIALDIR.DIR in " +
                                              run.directory.path().string() +
-                                             " (File too large): Disk full (error 61)\n",
+                                             " (File too large): Disk full (error 61)\n"
+                                             "tonequil: DIALDIR.DIR has reached the largest "
+                                             "file this system lets the program write (see "
+                                             "ulimit -f): raise the limit, or start afresh with "
+                                             "a smaller DIALDIR.DIR\n",
                       "the note on standard error");
     });
     EXPECT_TRUE(outcome.passed()) << outcome.failures;
@@ -169,6 +174,9 @@ TEST_F(AddFlow, AFullDiskLeavesTheDirectoryAsItWasAndEndsInTheHandler) {
 // keeps it: the add waits a moment, then ends in the handler, writing
 // nothing.
 TEST_F(AddFlow, ADirectoryFileLockedElsewhereEndsInTheHandler) {
+    // The program's wait, made short: the lock is not given back.
+    testing_support::FaultySystemCalls waiting;
+    const files::SystemCallsReplaced replaced(waiting);
     const std::string before = record("Ann", "555-0134", "Default");
     WorkingDirectory::write_file("DIALDIR.DIR", before);
     int other = -1;

@@ -141,4 +141,22 @@ TEST_F(DirectoryCommandsFlow, HelpAfterTheFileVanishedEndsInTheHandler) {
     EXPECT_EQ(WorkingDirectory::read_file("TONEQUIL.CFG"), testing_support::kConfiguration);
 }
 
+// Another copy deleted all entries after this one counted them: the
+// listing after help meets an empty file, and the user is told it changed,
+// not to mend it.
+TEST_F(DirectoryCommandsFlow, HelpAfterTheFileWasEmptiedSaysItChanged) {
+    program.terminal.before_key = [](std::size_t read) {
+        if (read == 2) WorkingDirectory::write_file("DIALDIR.DIR", "");
+    };
+    program.terminal.add_keys("h\r\r");
+    program.run();
+    EXPECT_EQ(program.row(22), prompt_row("ERROR: Fatal Error, exiting program"));
+    EXPECT_EQ(program.notes.str(),
+              "tonequil: could not read DIALDIR.DIR in " + program.directory.path().string() +
+                  ": Input past end of file (error 62)\n"
+                  "tonequil: DIALDIR.DIR holds fewer entries than when the program counted them: "
+                  "another program (a second tonequil deleting all entries, perhaps) changed it "
+                  "meanwhile; start the program again\n");
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -38,9 +39,9 @@ void enter_scratch_directory() {
     (void)entered;
 }
 
-std::optional<float> count(files::FileTable& files) {
+std::optional<float> count() {
     try {
-        return files::count_entries(files);
+        return files::DirectoryAtStart::read().entry_count();
     } catch (const values::RunError&) {
         return std::nullopt;
     }
@@ -55,10 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     files::FileTable files;
-    files::ensure_directory_file(files);
+    files::DirectoryAtStart::read();
     FUZZ_CHECK(std::filesystem::file_size(files::kDirectoryFileName) == size);
 
-    const std::optional<float> before = count(files);
+    const std::optional<float> before = count();
     if (before) {
         FUZZ_CHECK(*before >= 0.0F && *before <= static_cast<float>(files::kMostEntries));
         files::EntryLists lists;
@@ -77,16 +78,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(listed <= static_cast<int>(std::floor(*before)));
     }
 
-    files::append_entry(files, {"Fuzz Name", "555-0199", "Default"});
-    const std::optional<float> after = count(files);
-    // Bytes after a 0x1A that the record does not reach stay where they
-    // were and may end the data badly; without a 0x1A the count only grows.
-    const bool has_end_byte =
-        std::string_view(reinterpret_cast<const char*>(data), size).find('\x1A') !=
-        std::string_view::npos;
-    if (before && !has_end_byte) {
-        FUZZ_CHECK(after.has_value());
-        FUZZ_CHECK(*after >= *before);
+    // The Add goes only where the next start reads it: appended, the entry
+    // is listed after the ones before it; refused, the file is as it was.
+    const files::DirectoryEntry added{"Fuzz Name", "555-0199", "Default"};
+    const std::string bytes_before(reinterpret_cast<const char*>(data), size);
+    std::optional<files::AppendResult> appended;
+    try {
+        appended = files::append_entry(files, added);
+    } catch (const values::RunError&) {
+        std::ifstream in(files::kDirectoryFileName, std::ios::binary);
+        const std::string now{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        FUZZ_CHECK(now == bytes_before);
+    }
+    const std::optional<float> after = count();
+    if (before && appended) FUZZ_CHECK(appended->entry_count == *before);
+    if (before && appended && appended->appended && *before == std::floor(*before)) {
+        // Bytes that were behind a 0x1A the record replaced may follow it.
+        FUZZ_CHECK(after.has_value() && *after >= *before + 1.0F);
+        const files::DirectoryAtStart directory = files::DirectoryAtStart::read();
+        files::EntryLists lists;
+        files::size_entry_lists(lists, *after);
+        files::DirectoryEntry listed;
+        directory.list_entries(*after, lists,
+                               [&](float number, const files::DirectoryEntry& entry) {
+                                   if (number == *before + 1.0F) listed = entry;
+                               });
+        FUZZ_CHECK(listed == added);
     }
 
     files::delete_directory_file(files);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -64,6 +65,14 @@ class FaultySystemCalls : public files::SystemCalls {
     int unlink(const char* path) override;
     int close(int fd) override;
     int flock(int fd, int operation) override;
+
+    // A lock held elsewhere is waited for this long: a few tries, not the
+    // program's seconds.
+    std::chrono::milliseconds lock_wait() const override { return lock_wait_time; }
+    std::chrono::milliseconds lock_retry_pause() const override {
+        return std::chrono::milliseconds(1);
+    }
+    std::chrono::milliseconds lock_wait_time{20};
 
   private:
     // The fault for this call, counting it.

@@ -72,7 +72,7 @@ TEST_F(DirectoryFileTest, CountsItemsInThrees) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         write_file(kDirectoryFileName, c.bytes);
-        EXPECT_EQ(files::count_entries(files), c.count);
+        EXPECT_EQ(files::DirectoryAtStart::read().entry_count(), c.count);
         expect_file_number_free();
     }
 }
@@ -86,26 +86,25 @@ TEST_F(DirectoryFileTest, CountingFailuresCloseTheFile) {
     const Case cases[] = {
         {"spaces after the last line end", "\"a\" \"b\" \"c\"\r\n  ",
          ErrorNumber::InputPastEndOfFile},
-        {"no directory file", std::nullopt, ErrorNumber::FileNotFound},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ::unlink(kDirectoryFileName);
         if (c.bytes) write_file(kDirectoryFileName, *c.bytes);
-        EXPECT_EQ(error_raised([&] { files::count_entries(files); }), c.error);
+        EXPECT_EQ(error_raised([&] { files::DirectoryAtStart::read().entry_count(); }), c.error);
         expect_file_number_free();
     }
 }
 
 TEST_F(DirectoryFileTest, EnsureCreatesAMissingFileAndKeepsAnExistingOne) {
-    files::ensure_directory_file(files);
+    files::DirectoryAtStart::read();
     EXPECT_TRUE(file_exists(kDirectoryFileName));
     EXPECT_EQ(file_bytes(kDirectoryFileName), "");
-    EXPECT_EQ(files::count_entries(files), 0.0F);
+    EXPECT_EQ(files::DirectoryAtStart::read().entry_count(), 0.0F);
 
     const std::string existing = "\"a\" \"b\" \"c\"\r\n\x1A";
     write_file(kDirectoryFileName, existing);
-    files::ensure_directory_file(files);
+    files::DirectoryAtStart::read();
     EXPECT_EQ(file_bytes(kDirectoryFileName), existing);
     expect_file_number_free();
 }
@@ -129,15 +128,15 @@ TEST_F(DirectoryFileTest, AppendsOneRecordByteForByte) {
          true},
         {"empty fields", {"", "", ""}, "\"\" \"\" \"\"\r\n", true},
         {"control bytes unchanged", {"a\tb\x01", "9", "x"}, "\"a\tb\x01\" \"9\" \"x\"\r\n", true},
-        {"double quote not escaped",
-         {"Al \"Big\" Lee", "1", "Five"},
-         "\"Al \"Big\" Lee\" \"1\" \"Five\"\r\n",
-         false},
+        // The line input never takes one; were it written, the record
+        // would not read back as its entry, so it is refused.
+        {"double quote not escaped", {"Al \"Big\" Lee", "1", "Five"}, "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         write_file(kDirectoryFileName, "");
-        files::append_entry(files, c.entry);
+        EXPECT_EQ(error_raised([&] { files::append_entry(files, c.entry); }),
+                  c.reads_back ? std::nullopt : std::optional(ErrorNumber::PathFileAccessError));
         EXPECT_EQ(file_bytes(kDirectoryFileName), c.line);
         expect_file_number_free();
         if (!c.reads_back) continue;
@@ -176,7 +175,7 @@ TEST_F(DirectoryFileTest, AnEntryAddedAfterALastLineWithoutItsLineEndReadsBack) 
         SCOPED_TRACE(c.what);
         write_file(kDirectoryFileName, c.before);
         files::append_entry(files, added);
-        EXPECT_EQ(files::count_entries(files), 2.0F);
+        EXPECT_EQ(files::DirectoryAtStart::read().entry_count(), 2.0F);
         files.open_for_reading(kDirectoryFileName, 1);
         std::vector<std::string> items;
         while (!files.at_end(1)) items.push_back(files.read_item(1));
@@ -188,16 +187,20 @@ TEST_F(DirectoryFileTest, AnEntryAddedAfterALastLineWithoutItsLineEndReadsBack) 
 }
 
 TEST_F(DirectoryFileTest, AppendedEntriesCountUpToThirteen) {
-    files::ensure_directory_file(files);
+    files::DirectoryAtStart::read();
     for (int n = 1; n <= 15; ++n) {
         SCOPED_TRACE(n);
-        files::append_entry(files, {"Name " + std::to_string(n), "555", "Default"});
-        EXPECT_EQ(files::count_entries(files), static_cast<float>(std::min(n, 13)));
+        const files::AppendResult result =
+            files::append_entry(files, {"Name " + std::to_string(n), "555", "Default"});
+        EXPECT_EQ(result.appended, n <= 13);
+        EXPECT_EQ(result.entry_count, static_cast<float>(std::min(n - 1, 13)));
+        EXPECT_EQ(files::DirectoryAtStart::read().entry_count(),
+                  static_cast<float>(std::min(n, 13)));
     }
 }
 
 TEST_F(DirectoryFileTest, DeleteRemovesTheFileAndMissesAMissingOne) {
-    files::ensure_directory_file(files);
+    files::DirectoryAtStart::read();
     files::delete_directory_file(files);
     EXPECT_FALSE(file_exists(kDirectoryFileName));
     EXPECT_EQ(error_raised([&] { files::delete_directory_file(files); }),
@@ -330,7 +333,7 @@ TEST_F(EntryListingTest, FractionalCountsSizeByRoundingAndListTheWholePart) {
         SCOPED_TRACE(c.what);
         console.clear_screen();
         write_file(kDirectoryFileName, repeated("\"x\"\r\n", c.items));
-        const float count = files::count_entries(files);
+        const float count = files::DirectoryAtStart::read().entry_count();
         commands::load_and_list_entries(files, console, count, lists);
         EXPECT_EQ(lists.names.size(), c.list_size + 1) << "element 0 unused";
         EXPECT_EQ(lists.pager_numbers.size(), c.list_size + 1);
@@ -366,7 +369,7 @@ TEST_F(EntryListingTest, HalfCountsRoundToEven) {
 
 TEST_F(EntryListingTest, OneItemCannotBeSized) {
     write_file(kDirectoryFileName, "\"x\"\r\n");
-    const float count = files::count_entries(files);
+    const float count = files::DirectoryAtStart::read().entry_count();
     lists.names = {"", "kept"};
     EXPECT_EQ(error_raised([&] { commands::load_and_list_entries(files, console, count, lists); }),
               ErrorNumber::SubscriptOutOfRange);

@@ -6,21 +6,95 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "files/configuration.hpp"
+#include "files/directory.hpp"
+#include "files/failure_table.hpp"
+#include "files/file_cause.hpp"
 
 namespace {
 
 using values::ErrorNumber;
 using values::FileAction;
+using values::FileFailure;
 using values::RunError;
 
-RunError file_error(ErrorNumber number, const char* name, FileAction action, int system_error) {
-    RunError error{number};
-    error.cause.file = values::FileCause{name, "/home/ann/pager", action, false, 0, 0};
-    error.cause.system_error = system_error;
+constexpr const char* kDirectory = "/home/ann/pager";
+
+// The error as the files layer raises it for `system_error` and notes it
+// on its way out, found in kDirectory.
+RunError os_error(const char* name, FileAction action, int system_error) {
+    RunError error{ErrorNumber::DeviceFault};
+    try {
+        files::raise_os_error(action, system_error, name);
+    } catch (RunError& raised) {
+        error = raised;
+    }
+    files::note_file(error, name, action);
+    error.cause.file->directory = kDirectory;
     return error;
+}
+
+RunError failure(const char* name, FileAction action, FileFailure kind) {
+    RunError error = files::file_failure(action, kind);
+    files::note_file(error, name, action);
+    error.cause.file->directory = kDirectory;
+    return error;
+}
+
+constexpr FileAction kActions[] = {FileAction::OpenForReading, FileAction::OpenForWriting,
+                                   FileAction::Create,         FileAction::Read,
+                                   FileAction::Write,          FileAction::Delete};
+
+// Every errno of every kind in the failure table, for every file action
+// and both files: the table's error number, the reason, and the table's
+// hint, which every kind but "other" has.
+TEST(ErrorExplanation, EveryFailureOfTheTableIsToldWithItsNumberAndHint) {
+    for (const files::FailureRow& row : files::failure_table()) {
+        std::vector<int> system_errors(row.system_errors.begin(), row.system_errors.end());
+        // The kinds the files layer finds itself, and "other", have no
+        // errno of their own: EIO stands for any value no row lists.
+        if (row.failure == FileFailure::Other) system_errors = {EIO, ELOOP, EMFILE};
+        for (const char* name : {files::kDirectoryFileName, files::kConfigurationFileName}) {
+            for (const FileAction action : kActions) {
+                const auto number = row.numbers[static_cast<std::size_t>(action)];
+                std::vector<RunError> errors;
+                for (const int system_error : system_errors) {
+                    // ENOENT while creating is a missing directory, never a
+                    // missing file.
+                    if (system_error == ENOENT && action == FileAction::Create) continue;
+                    errors.push_back(os_error(name, action, system_error));
+                }
+                if (system_errors.empty()) errors.push_back(failure(name, action, row.failure));
+                for (const RunError& error : errors) {
+                    SCOPED_TRACE(std::string(name) + ", action " +
+                                 std::to_string(static_cast<int>(action)) + ", errno " +
+                                 std::to_string(error.cause.system_error));
+                    EXPECT_EQ(error.cause.file_failure, row.failure);
+                    EXPECT_EQ(error.number, number);
+                    const std::vector<std::string> lines = app::explanation_of(error);
+                    ASSERT_FALSE(lines.empty());
+                    const std::string ending =
+                        "(error " + std::to_string(static_cast<int>(number)) + ")";
+                    EXPECT_EQ(lines[0].substr(lines[0].size() - ending.size()), ending);
+                    EXPECT_NE(lines[0].find(" (" + files::failure_reason(error.cause) + "): "),
+                              std::string::npos)
+                        << lines[0];
+                    const std::string hint = row.hint(*error.cause.file);
+                    EXPECT_EQ(hint.empty(), row.failure == FileFailure::Other);
+                    if (hint.empty()) {
+                        EXPECT_EQ(lines.size(), 1U);
+                    } else {
+                        EXPECT_EQ(lines, (std::vector<std::string>{lines[0], "tonequil: " + hint}));
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST(ErrorExplanation, SaysWhatFailedAndWhatToDo) {
@@ -34,38 +108,53 @@ TEST(ErrorExplanation, SaysWhatFailedAndWhatToDo) {
          RunError{ErrorNumber::DeviceFault},
          {"tonequil: Device fault (error 25)"}},
         {"a full disk while appending",
-         file_error(ErrorNumber::DiskFull, "DIALDIR.DIR", FileAction::Write, ENOSPC),
+         os_error("DIALDIR.DIR", FileAction::Write, ENOSPC),
          {"tonequil: could not write DIALDIR.DIR in /home/ann/pager (No space left on device): "
-          "Disk full (error 61)"}},
+          "Disk full (error 61)",
+          "tonequil: the file system that holds /home/ann/pager is full, or your quota on it is "
+          "used up: make room (df -h /home/ann/pager) and start the program again"}},
         {"a read-only file system",
-         file_error(ErrorNumber::PathFileAccessError, "DIALDIR.DIR", FileAction::OpenForWriting,
-                    EROFS),
+         os_error("DIALDIR.DIR", FileAction::OpenForWriting, EROFS),
          {"tonequil: could not open DIALDIR.DIR in /home/ann/pager for writing (Read-only file "
           "system): Path/File access error (error 75)",
           "tonequil: the program keeps DIALDIR.DIR in the directory it is started in: start it "
           "in a directory you may write to, or make /home/ann/pager writable"}},
         {"deleting all entries refused",
-         file_error(ErrorNumber::PathFileAccessError, "DIALDIR.DIR", FileAction::Delete, EACCES),
+         os_error("DIALDIR.DIR", FileAction::Delete, EACCES),
          {"tonequil: could not delete DIALDIR.DIR in /home/ann/pager (Permission denied): "
           "Path/File access error (error 75)",
           "tonequil: deleting all entries removes DIALDIR.DIR: it and /home/ann/pager must be "
           "writable"}},
         {"DIALDIR.DIR gone before it is deleted",
-         file_error(ErrorNumber::FileNotFound, "DIALDIR.DIR", FileAction::Delete, ENOENT),
+         os_error("DIALDIR.DIR", FileAction::Delete, ENOENT),
          {"tonequil: could not delete DIALDIR.DIR in /home/ann/pager (No such file or "
-          "directory): File not found (error 53)"}},
+          "directory): File not found (error 53)",
+          "tonequil: DIALDIR.DIR went away while the program was running (another copy "
+          "deleting all entries does that); start the program again, which creates it"}},
         {"DIALDIR.DIR locked by another copy while adding",
-         file_error(ErrorNumber::PermissionDenied, "DIALDIR.DIR", FileAction::OpenForWriting,
-                    EWOULDBLOCK),
+         failure("DIALDIR.DIR", FileAction::OpenForWriting, FileFailure::LockNotGranted),
          {"tonequil: could not open DIALDIR.DIR in /home/ann/pager for writing (locked by "
           "another program): Permission denied (error 70)",
           "tonequil: another program, most likely a second tonequil adding an entry in "
           "/home/ann/pager, kept DIALDIR.DIR locked; start the program again once it is done"}},
+        {"DIALDIR.DIR busy elsewhere",
+         os_error("DIALDIR.DIR", FileAction::OpenForWriting, ETXTBSY),
+         {"tonequil: could not open DIALDIR.DIR in /home/ann/pager for writing (" +
+              std::string(std::strerror(ETXTBSY)) + "): Permission denied (error 70)",
+          "tonequil: another program is using DIALDIR.DIR and the system keeps it busy; start "
+          "the program again once that program is done"}},
         {"TONEQUIL.CFG a directory",
-         file_error(ErrorNumber::PathFileAccessError, "TONEQUIL.CFG", FileAction::OpenForReading,
-                    0),
-         {"tonequil: could not open TONEQUIL.CFG in /home/ann/pager: Path/File access error "
-          "(error 75)"}},
+         os_error("TONEQUIL.CFG", FileAction::OpenForReading, EISDIR),
+         {"tonequil: could not open TONEQUIL.CFG in /home/ann/pager (Is a directory): "
+          "Path/File access error (error 75)",
+          "tonequil: TONEQUIL.CFG must be a regular file (a symbolic link to one is fine), not "
+          "a directory: put the file itself in its place"}},
+        {"TONEQUIL.CFG missing",
+         os_error("TONEQUIL.CFG", FileAction::OpenForReading, ENOENT),
+         {"tonequil: could not open TONEQUIL.CFG in /home/ann/pager (No such file or "
+          "directory): File not found (error 53)",
+          "tonequil: it holds your own phone number and the COM port; this writes one: printf "
+          "'\"5551234\",\"COM1\"\\r\\n' > TONEQUIL.CFG"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -77,13 +166,14 @@ TEST(ErrorExplanation, TellsEachErrorOnceInTheOrderMet) {
     RunError page{ErrorNumber::IllegalFunctionCall};
     page.cause.interpreter = values::InterpreterCause{"/bin/nosh", true};
     page.cause.system_error = ENOENT;
-    const RunError missing =
-        file_error(ErrorNumber::FileNotFound, "DIALDIR.DIR", FileAction::OpenForReading, ENOENT);
+    const RunError missing = os_error("DIALDIR.DIR", FileAction::OpenForReading, ENOENT);
     std::ostringstream out;
     app::explain_errors(out, {missing, page, page});
     EXPECT_EQ(out.str(),
               "tonequil: could not open DIALDIR.DIR in /home/ann/pager (No such file or "
               "directory): File not found (error 53)\n"
+              "tonequil: DIALDIR.DIR went away while the program was running (another copy "
+              "deleting all entries does that); start the program again, which creates it\n"
               "tonequil: could not start the command interpreter \"/bin/nosh\" named by COMSPEC "
               "(No such file or directory): Illegal function call (error 5)\n"
               "tonequil: COMSPEC must name a shell that runs a command line given with -c, for "

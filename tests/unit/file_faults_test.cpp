@@ -100,17 +100,23 @@ constexpr auto Access = ErrorNumber::PathFileAccessError;
 constexpr auto Full = ErrorNumber::DiskFull;
 
 const std::vector<Row> kRows = {
-    // Start-up: make sure the file exists, then count it.
+    // Start-up: one open, created when missing, then counted under the lock.
     {Operation::StartUp, {fails(Call::Open, EIO)}, Access, After::AsItWas},
     {Operation::StartUp, {fails(Call::Open, EACCES)}, Access, After::AsItWas},
     {Operation::StartUp, {fails(Call::Open, EINTR)}, std::nullopt, After::AsItWas},
+    {Operation::StartUp, {fails(Call::Fstat, EIO)}, Access, After::AsItWas},
     {Operation::StartUp, {fails(Call::Flock, EIO)}, Access, After::AsItWas},
     {Operation::StartUp, {fails(Call::Flock, EINTR)}, std::nullopt, After::AsItWas},
-    {Operation::StartUp, {fails(Call::Lseek, EIO)}, Access, After::AsItWas},
     {Operation::StartUp, {fails(Call::Pread, EIO)}, Access, After::AsItWas},
+    {Operation::StartUp, {fails(Call::Pread, EINTR)}, std::nullopt, After::AsItWas},
+    // The look at the line ends after a failed read fails too: the read's
+    // own failure is the one told.
+    {Operation::StartUp,
+     {fails(Call::Pread, EIO), fails(Call::Pread, EIO, 2)},
+     Access,
+     After::AsItWas},
     {Operation::StartUp, {fails(Call::Close, EIO)}, std::nullopt, After::AsItWas},
-    {Operation::StartUp, {fails(Call::Read, EIO)}, Access, After::AsItWas},
-    {Operation::StartUp, {fails(Call::Read, EINTR)}, std::nullopt, After::AsItWas},
+    {Operation::StartUp, {fails(Call::Stat, EIO)}, std::nullopt, After::AsItWas},
     {Operation::StartUpCreating,
      {fails(Call::Open, EDQUOT, 2)},
      ErrorNumber::TooManyFiles,
@@ -122,6 +128,13 @@ const std::vector<Row> kRows = {
     {Operation::StartUpCreating, {fails(Call::Open, EACCES, 2)}, Access, After::Missing},
     {Operation::StartUpCreating, {fails(Call::Fsync, EIO)}, Access, After::CreatedEmpty},
     {Operation::StartUpCreating, {fails(Call::Fsync, EINTR)}, std::nullopt, After::CreatedEmpty},
+    // Its directory entry made durable: the directory's open, then its sync.
+    {Operation::StartUpCreating, {fails(Call::Open, EIO, 3)}, Access, After::CreatedEmpty},
+    {Operation::StartUpCreating, {fails(Call::Fsync, EIO, 2)}, Access, After::CreatedEmpty},
+    {Operation::StartUpCreating,
+     {fails(Call::Fsync, EINVAL, 2)},
+     std::nullopt,
+     After::CreatedEmpty},
 
     // Add: one record appended under the lock.
     {Operation::Add, {fails(Call::Open, EIO)}, Access, After::AsItWas},
@@ -186,6 +199,12 @@ const std::vector<Row> kRows = {
     {Operation::Listing, {fails(Call::Read, EIO)}, Access, After::AsItWas},
     {Operation::Listing, {fails(Call::Read, EACCES)}, Access, After::AsItWas},
     {Operation::Listing, {fails(Call::Read, EINTR)}, std::nullopt, After::AsItWas},
+    // The look at the line ends fails as well: the read's failure is told.
+    {Operation::Listing, {fails(Call::Read, EIO), fails(Call::Pread, EIO)}, Access, After::AsItWas},
+    {Operation::Listing,
+     {fails(Call::Read, EIO), fails(Call::Pread, EINTR)},
+     Access,
+     After::AsItWas},
     {Operation::Listing, {fails(Call::Close, EIO)}, std::nullopt, After::AsItWas},
     {Operation::PageRead, {fails(Call::Open, EIO)}, ErrorNumber::FileNotFound, After::AsItWas},
     {Operation::PageRead, {fails(Call::Read, EIO)}, Access, After::AsItWas},
@@ -216,8 +235,7 @@ class FileFaults : public testing_support::InTemporaryDirectory {
         switch (operation) {
             case Operation::StartUp:
             case Operation::StartUpCreating:
-                files::ensure_directory_file(files);
-                files::count_entries(files);
+                files::DirectoryAtStart::read().entry_count();
                 return;
             case Operation::Add:
             case Operation::AddOver0x1A:
@@ -314,7 +332,8 @@ TEST_F(FileFaults, NoFailureLeavesAPartialRecord) {
     }
 }
 
-// Start-up pays for making the file durable only when it created it.
+// Start-up pays for making the file durable (the file, then its directory)
+// only when it created it.
 TEST_F(FileFaults, StartUpSyncsOnlyAFileItCreated) {
     struct Case {
         const char* what;
@@ -322,7 +341,7 @@ TEST_F(FileFaults, StartUpSyncsOnlyAFileItCreated) {
         int syncs;
     };
     const Case cases[] = {
-        {"missing file", std::nullopt, 1},
+        {"missing file", std::nullopt, 2},
         {"empty file", "", 0},
         {"file with entries", kBefore, 0},
         {"file ending in 0x1A", kBefore + "\x1A", 0},
@@ -333,22 +352,50 @@ TEST_F(FileFaults, StartUpSyncsOnlyAFileItCreated) {
         if (c.before) write_file(kDirectoryFileName, *c.before);
         FaultySystemCalls counting;
         const files::SystemCallsReplaced replaced(counting);
-        FileTable files;
-        files::ensure_directory_file(files);
+        files::DirectoryAtStart::read();
         EXPECT_EQ(counting.calls(Call::Fsync), c.syncs);
         EXPECT_EQ(counting.calls(Call::Pwrite), 0);
         EXPECT_EQ(file_bytes(kDirectoryFileName), c.before.value_or(""));
     }
 }
 
-// Another program holding the lock longer than the short wait: the add is
-// refused as locked, and changes nothing.
+// Start-up on an existing file: one open, one lock granted at once, the
+// data read from the start in blocks (one, and the read that meets the
+// end); no look for the place an append would write, no write, no sync.
+TEST_F(FileFaults, StartUpOnAnExistingFileMakesOnlyTheseCalls) {
+    write_file(kDirectoryFileName, kBefore);
+    FaultySystemCalls counting;
+    const files::SystemCallsReplaced replaced(counting);
+    const files::DirectoryAtStart directory = files::DirectoryAtStart::read();
+    EXPECT_EQ(directory.entry_count(), 2.0F);
+    struct Expected {
+        Call call;
+        int calls;
+    };
+    const Expected expected[] = {
+        {Call::Open, 1},   {Call::Fstat, 2}, {Call::Flock, 1},     {Call::Stat, 1},
+        {Call::Pread, 2},  {Call::Close, 1}, {Call::Read, 0},      {Call::Lseek, 0},
+        {Call::Pwrite, 0}, {Call::Fsync, 0}, {Call::Ftruncate, 0}, {Call::Faccessat, 0},
+        {Call::Unlink, 0},
+    };
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(testing_support::name_of(e.call));
+        EXPECT_EQ(counting.calls(e.call), e.calls);
+    }
+}
+
+// Another program holding the lock longer than the wait: start-up, the
+// add and the delete are refused as locked, and change nothing.
 TEST_F(FileFaults, ALockHeldElsewhereIsPermissionDenied) {
     write_file(kDirectoryFileName, kBefore);
     const int other = ::open(kDirectoryFileName, O_RDWR | O_CLOEXEC);
     ASSERT_GE(other, 0);
     ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    FaultySystemCalls waiting;
+    const files::SystemCallsReplaced replaced(waiting);
     FileTable files;
+    EXPECT_EQ(error_raised([&] { files::DirectoryAtStart::read(); }),
+              ErrorNumber::PermissionDenied);
     EXPECT_EQ(error_raised([&] { files::append_entry(files, kAdded); }),
               ErrorNumber::PermissionDenied);
     EXPECT_EQ(error_raised([&] { files::delete_directory_file(files); }),

@@ -491,13 +491,15 @@ TEST_F(TextFilesTest, AFailedAppendLeavesTheFileAsItWas) {
     }
 }
 
-TEST_F(TextFilesTest, AFullDiskIsDiskFull) {
+// A device is no text file: /dev/full, which fails every write, is refused
+// before anything is written (a full disk is a row of the fault table).
+TEST_F(TextFilesTest, ADeviceIsRefusedBeforeAnyWrite) {
     if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
     ASSERT_EQ(::symlink("/dev/full", "FULL"), 0);
-    files.open_for_appending("FULL", 1);
-    files.write_line(1, "\"a\" \"b\" \"c\"");
-    EXPECT_EQ(error_raised([&] { files.close(1); }), ErrorNumber::DiskFull);
-    files.open_for_appending("FULL", 1);  // the number is free again
+    EXPECT_EQ(error_raised([&] { files.open_for_appending("FULL", 1); }),
+              ErrorNumber::PathFileAccessError);
+    write_file("PROBE", "");
+    files.open_for_appending("PROBE", 1);  // the number is free again
     files.close(1);
 }
 
