@@ -23,8 +23,8 @@ struct Settings {
     std::optional<std::chrono::milliseconds> dial_timeout;  // VOXIMARK_DIAL_TIMEOUT_MS
     std::string lock_dir = "/var/lock";                     // VOXIMARK_LOCK_DIR
     bool syslog = true;                                     // VOXIMARK_SYSLOG
-    unsigned redials = 0;                  // VOXIMARK_REDIAL
-    std::chrono::seconds redial_wait{30};  // VOXIMARK_REDIAL_WAIT
+    unsigned redials = 0;                                   // VOXIMARK_REDIAL
+    std::chrono::seconds redial_wait{30};                   // VOXIMARK_REDIAL_WAIT
     // The devices behind COM1 to COM4 (VOXIMARK_COM1 to VOXIMARK_COM4), the PC's four serial
     // ports unless set: a USB or other modem is named here, so that TONEQUIL.CFG keeps its
     // COM port and the configuration panel its width.
