@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "terminal/read_description.hpp"
 #include "terminal/tty_terminal.hpp"
 
 namespace terminal {
@@ -27,7 +28,8 @@ std::unique_ptr<console::Terminal> open_terminal() {
         }
         // Keys from elsewhere and a terminal of unknown kind on the output:
         // drawn as for an xterm.
-        capabilities->glyphs = GlyphSet::for_codeset(locale_codeset(), capabilities->terminal);
+        capabilities->glyphs =
+            vt::GlyphSet::for_codeset(vt::locale_codeset(), capabilities->terminal);
     }
     return std::make_unique<TtyTerminal>(std::move(capabilities));
 }

@@ -1,6 +1,6 @@
 // How code page 437 bytes go out in a locale's character set, and which
 // byte a character typed in it is.
-#include "terminal/glyph_set.hpp"
+#include "vt/glyph_set.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 
 namespace {
 
-using terminal::GlyphSet;
-using terminal::TerminalDescription;
+using vt::GlyphSet;
+using vt::TerminalDescription;
 
 TEST(GlyphSetTest, EachByteGoesOutInTheLocalesSet) {
     const TerminalDescription xterm = TerminalDescription::xterm();

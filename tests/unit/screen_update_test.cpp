@@ -2,7 +2,7 @@
 // must make it show the model cell for cell: glyph, colours, blinking,
 // cursor position, shape and visibility, on terminals of any size, across
 // incremental updates and scrolls.
-#include "terminal/screen_update.hpp"
+#include "vt/screen_update.hpp"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +24,9 @@ using console::Cell;
 using console::CursorShape;
 using console::Position;
 using console::Screen;
-using terminal::ScreenUpdater;
-using terminal::TerminalSize;
 using testing_support::Emulator;
+using vt::ScreenUpdater;
+using vt::TerminalSize;
 
 // A deterministic stream of screen changes of the kinds the console makes:
 // text runs in random colours, blanked stretches, whole blank rows in
@@ -89,15 +89,15 @@ class ScreenChanges {
 // offers and the locale's character set.
 struct TerminalKind {
     const char* name;
-    std::shared_ptr<const terminal::Capabilities> capabilities;
+    std::shared_ptr<const vt::Capabilities> capabilities;
 };
 
 // A terminal with nothing beyond cursor addressing, colours and erasing
 // to the end of the row: no repeat, no erasing a stretch, no scroll
 // region, no autowrap switch, no cursor shapes; its line-drawing set is
 // G1, switched in by SO and out by SI.
-terminal::TerminalDescription bare_terminal() {
-    terminal::TerminalDescription d = terminal::TerminalDescription::xterm();
+vt::TerminalDescription bare_terminal() {
+    vt::TerminalDescription d = vt::TerminalDescription::xterm();
     d.repeats = false;
     d.erases_characters = false;
     d.scroll_region = false;
@@ -111,13 +111,13 @@ terminal::TerminalDescription bare_terminal() {
 }
 
 std::vector<TerminalKind> terminal_kinds() {
-    const auto make = [](terminal::TerminalDescription d, std::string_view codeset) {
-        auto c = std::make_shared<terminal::Capabilities>();
-        c->glyphs = terminal::GlyphSet::for_codeset(codeset, d);
+    const auto make = [](vt::TerminalDescription d, std::string_view codeset) {
+        auto c = std::make_shared<vt::Capabilities>();
+        c->glyphs = vt::GlyphSet::for_codeset(codeset, d);
         c->terminal = std::move(d);
-        return std::shared_ptr<const terminal::Capabilities>(std::move(c));
+        return std::shared_ptr<const vt::Capabilities>(std::move(c));
     };
-    const terminal::TerminalDescription xterm = terminal::TerminalDescription::xterm();
+    const vt::TerminalDescription xterm = vt::TerminalDescription::xterm();
     return {
         {"xterm in UTF-8", make(xterm, "UTF-8")},
         {"xterm in the C locale", make(xterm, "ANSI_X3.4-1968")},
@@ -128,9 +128,9 @@ std::vector<TerminalKind> terminal_kinds() {
 
 // What a byte shows as on a terminal drawn with `glyphs` (libvterm reads
 // the line-drawing letters as the DEC set's box glyphs).
-char32_t shown_glyph(const terminal::GlyphSet& glyphs, std::uint8_t byte) {
+char32_t shown_glyph(const vt::GlyphSet& glyphs, std::uint8_t byte) {
     if (glyphs.is_utf8()) return values::code_point_of(byte);
-    const terminal::GlyphSet::Glyph& glyph = glyphs.glyph(byte);
+    const vt::GlyphSet::Glyph& glyph = glyphs.glyph(byte);
     const auto letter = static_cast<unsigned char>(glyph.text.at(0));
     if (!glyph.line_drawing) return letter;  // ISO 8859-1
     static constexpr std::string_view kLetters = "jklmnqtuvwx";

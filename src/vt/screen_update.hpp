@@ -22,10 +22,10 @@
 
 #include "console/screen.hpp"
 #include "console/terminal.hpp"
-#include "terminal/glyph_set.hpp"
-#include "terminal/terminal_description.hpp"
+#include "vt/glyph_set.hpp"
+#include "vt/terminal_description.hpp"
 
-namespace terminal {
+namespace vt {
 
 struct TerminalSize {
     int rows = console::kRows;
@@ -131,4 +131,4 @@ class ScreenUpdater {
     std::optional<console::CursorShape> cursor_shape_;  // as last set: Underline or Block
 };
 
-}  // namespace terminal
+}  // namespace vt

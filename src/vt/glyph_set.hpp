@@ -13,9 +13,9 @@
 #include <string>
 #include <string_view>
 
-#include "terminal/terminal_description.hpp"
+#include "vt/terminal_description.hpp"
 
-namespace terminal {
+namespace vt {
 
 // What a byte the locale's set has no character for shows as.
 inline constexpr char kStandIn = '?';
@@ -56,4 +56,4 @@ class GlyphSet {
 // The locale's character set (after setlocale(LC_CTYPE, "")).
 std::string locale_codeset();
 
-}  // namespace terminal
+}  // namespace vt

@@ -1,4 +1,4 @@
-#include "terminal/terminal_description.hpp"
+#include "terminal/read_description.hpp"
 
 #include <curses.h>
 #include <term.h>
@@ -50,14 +50,7 @@ bool ansi_cursor_addressing() {
 
 }  // namespace
 
-TerminalDescription TerminalDescription::xterm() {
-    TerminalDescription d;
-    for (const char letter : std::string_view("`afgjklmnopqrstuvwxyz{|}~"))
-        d.line_drawing[letter] = letter;
-    return d;
-}
-
-std::optional<TerminalDescription> read_description(const char* term, std::string& why_not) {
+std::optional<vt::TerminalDescription> read_description(const char* term, std::string& why_not) {
     const std::string advice =
         "; start it in a terminal emulator, or redirect its input and output for plain text";
     if (term == nullptr || *term == '\0') {
@@ -80,7 +73,7 @@ std::optional<TerminalDescription> read_description(const char* term, std::strin
         return std::nullopt;
     }
 
-    TerminalDescription d;
+    vt::TerminalDescription d;
     d.repeats = has("rep");
     d.erases_characters = has("ech");
     d.erases_to_row_start = has("el1");

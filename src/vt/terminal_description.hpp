@@ -6,10 +6,9 @@
 #pragma once
 
 #include <array>
-#include <optional>
 #include <string>
 
-namespace terminal {
+namespace vt {
 
 struct TerminalDescription {
     bool repeats = true;              // rep: CSI n b repeats the last glyph
@@ -34,10 +33,4 @@ struct TerminalDescription {
     static TerminalDescription xterm();
 };
 
-// Reads the description of `term` (TERM; nullptr when unset). Nothing, and
-// a one-line reason in `why_not`, when the program cannot draw its screen
-// there: TERM unset, dumb, unknown, or without cursor addressing or a way
-// to clear the screen.
-std::optional<TerminalDescription> read_description(const char* term, std::string& why_not);
-
-}  // namespace terminal
+}  // namespace vt

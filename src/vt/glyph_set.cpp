@@ -1,4 +1,4 @@
-#include "terminal/glyph_set.hpp"
+#include "vt/glyph_set.hpp"
 
 #include <iconv.h>
 #include <langinfo.h>
@@ -7,7 +7,7 @@
 
 #include "values/code_page.hpp"
 
-namespace terminal {
+namespace vt {
 namespace {
 
 // The VT100 line-drawing letter for each code page 437 box glyph; the
@@ -131,4 +131,4 @@ std::string locale_codeset() {
     return codeset != nullptr ? codeset : "";
 }
 
-}  // namespace terminal
+}  // namespace vt

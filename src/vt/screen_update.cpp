@@ -1,4 +1,4 @@
-#include "terminal/screen_update.hpp"
+#include "vt/screen_update.hpp"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 
 #include <utility>
 
-namespace terminal {
+namespace vt {
 namespace {
 
 // The PC's colour numbers (blue 1, green 2, red 4) in ANSI order (red 1,
@@ -619,4 +619,4 @@ void ScreenUpdater::set_background(int background, std::string& out) {
     set_colours(with_background(colours_.value_or(console::kNormalAttribute), background), out);
 }
 
-}  // namespace terminal
+}  // namespace vt
