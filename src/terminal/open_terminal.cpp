@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "terminal/locale_glyphs.hpp"
 #include "terminal/read_description.hpp"
 #include "terminal/tty_terminal.hpp"
 
@@ -28,8 +29,7 @@ std::unique_ptr<console::Terminal> open_terminal() {
         }
         // Keys from elsewhere and a terminal of unknown kind on the output:
         // drawn as for an xterm.
-        capabilities->glyphs =
-            vt::GlyphSet::for_codeset(vt::locale_codeset(), capabilities->terminal);
+        capabilities->glyphs = glyphs_for_codeset(locale_codeset(), capabilities->terminal);
     }
     return std::make_unique<TtyTerminal>(std::move(capabilities));
 }

@@ -1,9 +1,6 @@
 #include "vt/glyph_set.hpp"
 
-#include <iconv.h>
-#include <langinfo.h>
-
-#include <cctype>
+#include <string_view>
 
 #include "values/code_page.hpp"
 
@@ -33,30 +30,17 @@ char box_stand_in(char letter) {
     }
 }
 
-bool names_utf8(std::string_view codeset) {
-    std::string upper;
-    for (const char c : codeset)
-        if (c != '-' && c != '_')
-            upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper == "UTF8";
-}
-
-// One conversion with iconv, whole or not at all.
-std::optional<std::string> convert(iconv_t converter, std::string_view text) {
-    iconv(converter, nullptr, nullptr, nullptr, nullptr);
-    std::string in(text);
-    char out[16];
-    char* in_at = in.data();
-    std::size_t in_left = in.size();
-    char* out_at = out;
-    std::size_t out_left = sizeof out;
-    if (iconv(converter, &in_at, &in_left, &out_at, &out_left) == static_cast<std::size_t>(-1) ||
-        in_left != 0)
-        return std::nullopt;
-    // The shift state back to the start, for sets that have one.
-    if (iconv(converter, nullptr, nullptr, &out_at, &out_left) == static_cast<std::size_t>(-1))
-        return std::nullopt;
-    return std::string(out, static_cast<std::size_t>(out_at - out));
+// The one character of a UTF-8 text of two or three bytes; nothing for
+// any other text.
+std::optional<char32_t> single_code_point(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    const auto lead = static_cast<unsigned char>(text[0]);
+    if (lead >= 0xC0 && lead < 0xE0 && text.size() == 2)
+        return ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(text[1]) & 0x3Fu);
+    if (lead >= 0xE0 && lead < 0xF0 && text.size() == 3)
+        return ((lead & 0x0Fu) << 12) | ((static_cast<unsigned char>(text[1]) & 0x3Fu) << 6) |
+               (static_cast<unsigned char>(text[2]) & 0x3Fu);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -69,21 +53,9 @@ GlyphSet GlyphSet::utf8() {
     return set;
 }
 
-GlyphSet GlyphSet::for_codeset(std::string_view codeset, const TerminalDescription& terminal) {
-    if (names_utf8(codeset)) return utf8();
+GlyphSet GlyphSet::single_byte(const LocaleSet& locale, const TerminalDescription& terminal) {
     GlyphSet set;
     set.utf8_ = false;
-    const std::string name(codeset);
-    const iconv_t to_locale = iconv_open(name.c_str(), "UTF-8");
-    const iconv_t from_locale = iconv_open("UTF-8", name.c_str());
-    const auto usable = [](iconv_t c) { return c != reinterpret_cast<iconv_t>(-1); };
-
-    bool dec_letters = !terminal.start_line_drawing.empty();
-    for (const char letter : std::string_view("jklmnqtuvwx"))
-        if (terminal.line_drawing[static_cast<unsigned char>(letter)] != letter)
-            dec_letters = false;
-    set.line_drawing_keeps_ascii_ = dec_letters;
-
     for (int b = 0; b < 256; ++b) {
         const auto byte = static_cast<std::uint8_t>(b);
         Glyph& glyph = set.glyphs_[byte];
@@ -94,41 +66,19 @@ GlyphSet GlyphSet::for_codeset(std::string_view codeset, const TerminalDescripti
                           true};
             continue;
         }
-        std::optional<std::string> text;
-        if (usable(to_locale)) text = convert(to_locale, values::glyph_utf8(byte));
+        std::optional<std::string> text = locale.text_of_glyph[byte];
         if (!text && b >= 0x20 && b < 0x7F) text = std::string(1, static_cast<char>(b));
         if (!text) text = std::string(1, letter != 0 ? box_stand_in(letter) : kStandIn);
         glyph = Glyph{*text, false};
     }
     // Typed bytes: only a single-byte character is read as one.
-    if (usable(from_locale)) {
-        for (int b = 0x80; b < 256; ++b) {
-            const std::optional<std::string> text =
-                convert(from_locale, std::string(1, static_cast<char>(b)));
-            if (!text || text->empty()) continue;
-            const auto lead = static_cast<unsigned char>((*text)[0]);
-            char32_t code_point = 0;
-            if (lead >= 0xC0 && lead < 0xE0 && text->size() == 2) {
-                code_point =
-                    ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>((*text)[1]) & 0x3Fu);
-            } else if (lead >= 0xE0 && lead < 0xF0 && text->size() == 3) {
-                code_point = ((lead & 0x0Fu) << 12) |
-                             ((static_cast<unsigned char>((*text)[1]) & 0x3Fu) << 6) |
-                             (static_cast<unsigned char>((*text)[2]) & 0x3Fu);
-            } else {
-                continue;
-            }
-            set.typed_[static_cast<std::size_t>(b)] = values::byte_of(code_point);
-        }
+    for (int b = 0x80; b < 256; ++b) {
+        const std::optional<std::string>& text = locale.utf8_of_byte[static_cast<std::size_t>(b)];
+        if (!text) continue;
+        if (const std::optional<char32_t> code_point = single_code_point(*text))
+            set.typed_[static_cast<std::size_t>(b)] = values::byte_of(*code_point);
     }
-    if (usable(to_locale)) iconv_close(to_locale);
-    if (usable(from_locale)) iconv_close(from_locale);
     return set;
-}
-
-std::string locale_codeset() {
-    const char* codeset = nl_langinfo(CODESET);
-    return codeset != nullptr ? codeset : "";
 }
 
 }  // namespace vt

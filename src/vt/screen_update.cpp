@@ -455,13 +455,10 @@ void ScreenUpdater::write_cells(const console::Screen& next, int row, int first,
     }
 }
 
-// Inside the line-drawing set, DEC's letters and signs below 0x5F look as
-// they do outside it.
+// Inside the line-drawing set only its own glyphs go out: some terminals
+// show anything else there as an empty box, capitals and digits included.
 bool ScreenUpdater::writes_as_is(const GlyphSet::Glyph& glyph) const {
-    if (glyph.line_drawing) return line_drawing_on_;
-    if (!line_drawing_on_) return true;
-    return capabilities_->glyphs.line_drawing_keeps_ascii() && glyph.text.size() == 1 &&
-           static_cast<unsigned char>(glyph.text[0]) < 0x5F;
+    return glyph.line_drawing == line_drawing_on_;
 }
 
 void ScreenUpdater::switch_line_drawing(const GlyphSet::Glyph& glyph, std::string& out) {

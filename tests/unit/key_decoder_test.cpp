@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "terminal/locale_glyphs.hpp"
 #include "values/code_page.hpp"
 
 namespace {
@@ -259,7 +260,7 @@ TEST(KeyDecoderTest, EveryCodePageGlyphTypedComesBackAsItsByte) {
 // sequences.
 TEST(KeyDecoderTest, BytesOfASingleByteLocaleAreItsCharacters) {
     const vt::GlyphSet latin1 =
-        vt::GlyphSet::for_codeset("ISO-8859-1", vt::TerminalDescription::xterm());
+        terminal::glyphs_for_codeset("ISO-8859-1", vt::TerminalDescription::xterm());
     KeyDecoder decoder;
     decoder.read_typed_bytes_in(&latin1);
     EXPECT_EQ(feed_all(decoder, "R\xe9\xebx\xfe\x1b[D\x1b\xe9\xc4\xc9"),

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "terminal/locale_glyphs.hpp"
 #include "unit/vterm_emulator.hpp"
 #include "values/code_page.hpp"
 
@@ -113,7 +114,7 @@ vt::TerminalDescription bare_terminal() {
 std::vector<TerminalKind> terminal_kinds() {
     const auto make = [](vt::TerminalDescription d, std::string_view codeset) {
         auto c = std::make_shared<vt::Capabilities>();
-        c->glyphs = vt::GlyphSet::for_codeset(codeset, d);
+        c->glyphs = terminal::glyphs_for_codeset(codeset, d);
         c->terminal = std::move(d);
         return std::shared_ptr<const vt::Capabilities>(std::move(c));
     };
