@@ -77,6 +77,7 @@ std::optional<vt::TerminalDescription> read_description(const char* term, std::s
     d.repeats = has("rep");
     d.erases_characters = has("ech");
     d.erases_to_row_start = has("el1");
+    d.erases_in_colour = flag("bce");
     d.scroll_region = has("csr");
     d.autowrap_switch = has("rmam") && has("smam");
     d.wrap_waits = flag("xenl");

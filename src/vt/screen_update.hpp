@@ -15,6 +15,7 @@
 // has them, the box glyphs through the line-drawing set outside UTF-8.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -101,9 +102,10 @@ class ScreenUpdater {
 
     void move_to(console::Position to, std::string& out);
     std::string movement(console::Position to) const;
-    std::string horizontal_move(int row, int from, int to) const;
-    std::string vertical_move(int from, int to) const;
+    std::optional<std::string> rewritten(int row, int from, int to, std::size_t limit) const;
     void set_colours(console::Attribute attribute, std::string& out);
+    // CSI m: the terminal's own colours, where they are not known to be.
+    void reset_colours(std::string& out);
     void set_background(int background, std::string& out);
     void write_cell(int row, int column, const console::Cell& cell, std::string& out);
     // Writes cells `first` to `last` of a row as they are in `next`, a run
@@ -117,14 +119,25 @@ class ScreenUpdater {
     }
     const TerminalDescription& terminal() const { return capabilities_->terminal; }
 
+    static std::size_t cell_index(int row, int column) {
+        return static_cast<std::size_t>((row - 1) * console::kColumns + (column - 1));
+    }
+    // Whether the terminal is known to show `cell` there.
+    bool shows(int row, int column, const console::Cell& cell) const;
+    void set_shown(int row, int column, const console::Cell& cell);
+
     std::shared_ptr<const Capabilities> capabilities_;
     bool line_drawing_on_ = false;
 
     console::Screen shown_;
+    // Cells whose look is not known: a clear or a scroll without erasing
+    // in colour left them in the terminal's own background.
+    std::bitset<console::kRows * console::kColumns> unknown_;
     bool screen_known_ = false;
     bool modes_set_ = false;
     TerminalSize size_;
     std::optional<console::Attribute> colours_;  // the terminal's current SGR colours
+    bool colours_default_ = false;               // known to be the terminal's own (after CSI m)
     std::optional<console::Position> cursor_;    // where the terminal's cursor is
     // The terminal shows its cursor when the program starts.
     std::optional<bool> cursor_visible_ = true;
