@@ -2,17 +2,23 @@
 // that turn it into a new screen. The updater remembers the cells it has
 // drawn, the terminal's current colours, cursor, cursor shape and modes, and
 // for each new screen appends to a string only what changed: colours only
-// where they change, cheap cursor moves, erase sequences for runs of
-// blanks, the changed cells row by row or colour by colour, whichever is
-// shorter, and the terminal's own scrolling for rows 1 to 24. Nothing here
-// does I/O, so tests can feed the bytes to a terminal emulator.
+// where they change, cheap cursor moves, erase sequences or repeats for
+// runs of blanks, the changed cells row by row or colour by colour,
+// whichever is shorter, and the terminal's own scrolling for rows 1 to 24.
+// Nothing here does I/O, so tests can feed the bytes to a terminal
+// emulator; what each move and erase costs is in vt/cursor_moves.
 //
-// It sends only what the terminal's description offers. While it runs, the
-// terminal is kept with autowrap off (so column 80 can be written without
-// wrapping) and with rows 1 to 24 as the scroll region (row 25 never
-// scrolls), where it has them. Cells outside a terminal smaller than
-// 80 x 25 are never written. Glyphs go out as the locale's character set
-// has them, the box glyphs through the line-drawing set outside UTF-8.
+// It sends only what the terminal's description offers, and only what
+// every terminal of that name renders alike: a repeat only after a 7-bit
+// ASCII character, nothing but line-drawing glyphs inside the line-drawing
+// set, and where the description lacks bce no erase, clear or scroll over
+// a background of the program's (blanks are written instead). While it
+// runs, the terminal is kept with autowrap off (so column 80 can be
+// written without wrapping) and with rows 1 to 24 as the scroll region
+// (row 25 never scrolls), where it has them. Cells outside a terminal
+// smaller than 80 x 25 are never written. Glyphs go out as the locale's
+// character set has them, the box glyphs through the line-drawing set
+// outside UTF-8.
 #pragma once
 
 #include <bitset>
@@ -63,7 +69,8 @@ class ScreenUpdater {
 
     // Appends what gives the terminal its own settings back at the end:
     // only what the program changed (the line-drawing set, the scroll
-    // region, autowrap, the cursor's shape and visibility, the colours).
+    // region, autowrap, the cursor's shape and visibility), and the
+    // colours unless they are known to be the terminal's own.
     void give_back(std::string& out);
 
     // The scroll region and autowrap were given back to the terminal's
