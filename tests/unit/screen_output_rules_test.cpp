@@ -85,6 +85,7 @@ TEST(ScreenOutputRulesTest, EveryTermAndLocaleGetsOnlyWhatItsTerminalsRender) {
                     // A hand-off: another program leaves its own colours
                     // set, and the screen is taken as shown.
                     std::string given_back;
+                    updater.update(screen, CursorShape::Underline, size, given_back);
                     updater.give_back(given_back);
                     send(given_back);
                     send("\x1b[36;41m");
