@@ -233,10 +233,11 @@ void ScreenUpdater::scroll(const console::Screen& next, std::uint64_t count, std
 // colour by colour (all blanks first, then the cells of each colour row by
 // row). Rendering both is worth it because neither wins on its own: the
 // main screen's frame, labels and fields alternate colours along every row,
-// where colour by colour saves an SGR per change (and draws a frame's
-// vertical lines down their columns); a screen of one or two colours per
-// row, or a small change, costs fewer moves row by row. The bench shows
-// the difference (see bench/screen_bytes_bench.cpp).
+// where colour by colour saves an SGR per change and draws a frame's
+// vertical lines down their columns (the bench's first screen: 2248 bytes
+// instead of 2418 for xterm in UTF-8, 1318 instead of 1667 in C); where
+// the terminal lacks bce every blank is written and row by row wins, as it
+// does for a small change.
 void ScreenUpdater::draw_changes(const console::Screen& next, std::string& out) {
     std::vector<console::Attribute> colours;
     if (colours_) colours.push_back(*colours_);
