@@ -229,43 +229,68 @@ void ScreenUpdater::scroll(const console::Screen& next, std::uint64_t count, std
         }
 }
 
-// Draws the changed cells in the cheaper of two orders: row by row, or
-// colour by colour (all blanks first, then the cells of each colour row by
-// row). Rendering both is worth it because neither wins on its own: the
-// main screen's frame, labels and fields alternate colours along every row,
-// where colour by colour saves an SGR per change and draws a frame's
-// vertical lines down their columns (the bench's first screen: 2248 bytes
-// instead of 2418 for xterm in UTF-8, 1318 instead of 1667 in C); where
-// the terminal lacks bce every blank is written and row by row wins, as it
-// does for a small change.
+// Draws the changed cells in the cheapest of up to three orders: row by
+// row; colour by colour (all blanks first, then the cells of each colour,
+// nearest run first); and, outside UTF-8, row by row with the line-drawing
+// glyphs left to the end. Rendering each is worth it because none wins on
+// its own: the main screen's frame, labels and fields alternate colours
+// along every row, where colour by colour saves an SGR per change and
+// draws a frame's sides down their columns (the bench's first screen:
+// 2248 bytes instead of 2418 for xterm in UTF-8, 1318 instead of 1667 in
+// C); where the terminal lacks bce every blank is written and row by row
+// wins, as it does for a small change; and where entering and leaving the
+// line-drawing set is long (ESC ( 0 and ESC ( B, six bytes around each of
+// the frame's sides on vt220) drawing its glyphs together saves more than
+// the moves back to them cost (2607 bytes instead of 2705 there).
 void ScreenUpdater::draw_changes(const console::Screen& next, std::string& out) {
     std::vector<console::Attribute> colours;
     if (colours_) colours.push_back(*colours_);
+    bool line_drawing = false;
     for (int row = 1; row <= visible_rows(); ++row)
         for (int column = 1; column <= visible_columns(); ++column) {
             const console::Cell& cell = next.cell(row, column);
-            if (!is_blank(cell.byte) && !shows(row, column, cell) &&
-                std::find(colours.begin(), colours.end(), cell.attribute) == colours.end())
+            if (is_blank(cell.byte) || shows(row, column, cell)) continue;
+            line_drawing = line_drawing || is_line_drawing(cell);
+            if (std::find(colours.begin(), colours.end(), cell.attribute) == colours.end())
                 colours.push_back(cell.attribute);
         }
-    if (colours.size() <= 1) {
+    const bool by_colour = colours.size() > 1;
+    if (!by_colour && !line_drawing) {
         draw_pass(next, CellsToDraw{}, out);
         return;
     }
-    ScreenUpdater by_colour = *this;
-    std::string by_colour_bytes;
-    by_colour.draw_pass(next, CellsToDraw{CellsToDraw::Kind::Blanks}, by_colour_bytes);
-    for (const console::Attribute colour : colours)
-        by_colour.draw_colour(next, colour, by_colour_bytes);
-
-    std::string by_row_bytes;
-    draw_pass(next, CellsToDraw{}, by_row_bytes);
-    if (by_colour_bytes.size() < by_row_bytes.size()) {
-        *this = std::move(by_colour);
-        out += by_colour_bytes;
-    } else {
-        out += by_row_bytes;
+    std::optional<ScreenUpdater> best;
+    std::string best_bytes;
+    const auto consider = [&](ScreenUpdater&& drawn, std::string&& bytes) {
+        if (best && bytes.size() >= best_bytes.size()) return;
+        best.emplace(std::move(drawn));
+        best_bytes = std::move(bytes);
+    };
+    {
+        ScreenUpdater drawn = *this;
+        std::string bytes;
+        drawn.draw_pass(next, CellsToDraw{}, bytes);
+        consider(std::move(drawn), std::move(bytes));
     }
+    if (by_colour) {
+        ScreenUpdater drawn = *this;
+        std::string bytes;
+        drawn.draw_pass(next, CellsToDraw{CellsToDraw::Kind::Blanks}, bytes);
+        for (const console::Attribute colour : colours)
+            drawn.draw_colour(next, colour, CellsToDraw::Glyphs::Any, bytes);
+        consider(std::move(drawn), std::move(bytes));
+    }
+    if (line_drawing) {
+        ScreenUpdater drawn = *this;
+        std::string bytes;
+        drawn.draw_pass(next,
+                        CellsToDraw{CellsToDraw::Kind::All, 0, CellsToDraw::Glyphs::NotLineDrawing},
+                        bytes);
+        drawn.draw_line_drawing(next, colours, bytes);
+        consider(std::move(drawn), std::move(bytes));
+    }
+    *this = std::move(*best);
+    out += best_bytes;
 }
 
 // The changed cells of one colour, run by run, each time going on with
@@ -273,7 +298,7 @@ void ScreenUpdater::draw_changes(const console::Screen& next, std::string& out) 
 // down their columns, which costs less than crossing the rows. Past a few
 // hundred runs the search would cost more than it saves.
 void ScreenUpdater::draw_colour(const console::Screen& next, console::Attribute colour,
-                                std::string& out) {
+                                CellsToDraw::Glyphs glyphs, std::string& out) {
     struct Run {
         int row;
         int first;
@@ -282,7 +307,8 @@ void ScreenUpdater::draw_colour(const console::Screen& next, console::Attribute 
     std::vector<Run> runs;
     const auto wanted = [&](int row, int column) {
         const console::Cell& cell = next.cell(row, column);
-        return !is_blank(cell.byte) && cell.attribute == colour && !shows(row, column, cell);
+        return !is_blank(cell.byte) && cell.attribute == colour && takes(glyphs, cell) &&
+               !shows(row, column, cell);
     };
     for (int row = 1; row <= visible_rows(); ++row)
         for (int column = 1; column <= visible_columns(); ++column) {
@@ -294,7 +320,7 @@ void ScreenUpdater::draw_colour(const console::Screen& next, console::Attribute 
         }
     constexpr std::size_t kMostRunsSearched = 200;
     if (runs.size() > kMostRunsSearched) {
-        draw_pass(next, CellsToDraw{CellsToDraw::Kind::OneColour, colour}, out);
+        draw_pass(next, CellsToDraw{CellsToDraw::Kind::OneColour, colour, glyphs}, out);
         return;
     }
     std::vector<bool> drawn(runs.size(), false);
@@ -318,8 +344,40 @@ void ScreenUpdater::draw_colour(const console::Screen& next, console::Attribute 
 
 // One pass row by row over the changed cells: all of them, only the
 // blanks, or only the non-blank cells in one colour.
+bool ScreenUpdater::is_line_drawing(const console::Cell& cell) const {
+    return !is_blank(cell.byte) && glyph_of(cell.byte).line_drawing;
+}
+
+bool ScreenUpdater::takes(CellsToDraw::Glyphs glyphs, const console::Cell& cell) const {
+    switch (glyphs) {
+        case CellsToDraw::Glyphs::Any:
+            return true;
+        case CellsToDraw::Glyphs::NotLineDrawing:
+            return !is_line_drawing(cell);
+        case CellsToDraw::Glyphs::LineDrawingOnly:
+            return is_line_drawing(cell);
+    }
+    return true;
+}
+
+void ScreenUpdater::draw_line_drawing(const console::Screen& next,
+                                      const std::vector<console::Attribute>& colours,
+                                      std::string& out) {
+    std::vector<console::Attribute> drawn = colours;
+    for (int row = 1; row <= visible_rows(); ++row)
+        for (int column = 1; column <= visible_columns(); ++column) {
+            const console::Cell& cell = next.cell(row, column);
+            if (is_line_drawing(cell) && !shows(row, column, cell) &&
+                std::find(drawn.begin(), drawn.end(), cell.attribute) == drawn.end())
+                drawn.push_back(cell.attribute);
+        }
+    for (const console::Attribute colour : drawn)
+        draw_colour(next, colour, CellsToDraw::Glyphs::LineDrawingOnly, out);
+}
+
 void ScreenUpdater::draw_pass(const console::Screen& next, CellsToDraw which, std::string& out) {
-    const auto wanted = [which](const console::Cell& cell) {
+    const auto wanted = [this, which](const console::Cell& cell) {
+        if (!takes(which.glyphs, cell)) return false;
         switch (which.kind) {
             case CellsToDraw::Kind::All:
                 return true;

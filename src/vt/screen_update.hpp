@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/screen.hpp"
 #include "console/terminal.hpp"
@@ -100,9 +101,19 @@ class ScreenUpdater {
         enum class Kind { All, Blanks, OneColour };
         Kind kind = Kind::All;
         console::Attribute colour = 0;  // for OneColour
+        // Which glyphs of those: a pass may leave the line-drawing set's
+        // glyphs to one of their own.
+        enum class Glyphs { Any, NotLineDrawing, LineDrawingOnly };
+        Glyphs glyphs = Glyphs::Any;
     };
+    bool is_line_drawing(const console::Cell& cell) const;
+    bool takes(CellsToDraw::Glyphs glyphs, const console::Cell& cell) const;
     void draw_pass(const console::Screen& next, CellsToDraw which, std::string& out);
-    void draw_colour(const console::Screen& next, console::Attribute colour, std::string& out);
+    void draw_colour(const console::Screen& next, console::Attribute colour,
+                     CellsToDraw::Glyphs glyphs, std::string& out);
+    // The line-drawing glyphs of every colour in `colours`, after the rest.
+    void draw_line_drawing(const console::Screen& next,
+                           const std::vector<console::Attribute>& colours, std::string& out);
     std::size_t redraw_costs(const console::Screen& next, int row, int first, int last,
                              int background) const;
     void place_cursor(const console::Screen& next, console::CursorShape cursor, std::string& out);
