@@ -341,7 +341,9 @@ chtype line_drawing(wchar_t glyph) {
     noecho();
     start_color();
     std::map<std::pair<int, int>, short> pairs;
-    const auto pair_for = [&](int foreground, int background) {
+    // A terminal without colours (vt220) gets none from ncurses.
+    const auto pair_for = [&](int foreground, int background) -> short {
+        if (COLORS <= 0) return 0;
         const auto key = std::make_pair(foreground, background);
         if (auto found = pairs.find(key); found != pairs.end()) return found->second;
         const auto number = static_cast<short>(pairs.size() + 1);
