@@ -64,6 +64,11 @@ std::optional<vt::TerminalDescription> read_description(const char* term, std::s
         why_not.insert(0, "tonequil: ");
         return std::nullopt;
     }
+    // Everything is copied out of the description: it is freed on the way
+    // out, so that reading another one leaks nothing.
+    struct FreedAtEnd {
+        ~FreedAtEnd() { del_curterm(cur_term); }
+    } const freed_at_end;
     std::string missing;
     if (!ansi_cursor_addressing()) missing = "cursor addressing (cup)";
     if (!has("clear"))
