@@ -3,8 +3,8 @@
 // drawn, the terminal's current colours, cursor, cursor shape and modes, and
 // for each new screen appends to a string only what changed: colours only
 // where they change, cheap cursor moves, erase sequences or repeats for
-// runs of blanks, the changed cells row by row or colour by colour,
-// whichever is shorter, and the terminal's own scrolling for rows 1 to 24.
+// runs of blanks, the changed cells in whichever of a few orders is
+// shortest, and the terminal's own scrolling for rows 1 to 24.
 // Nothing here does I/O, so tests can feed the bytes to a terminal
 // emulator; what each move and erase costs is in vt/cursor_moves.
 //
