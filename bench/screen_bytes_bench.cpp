@@ -21,6 +21,10 @@
 // same TERM and locale, scrolling where the program scrolled, and its
 // bytes are counted too.
 //
+// Beside the first screen stands its floor: the fewest bytes the
+// description and the output rules allow for drawing that screen on a
+// terminal of unknown content (see screen_floor below).
+//
 // A step's output ends when the terminal has been quiet for a short while.
 // This is a program run on demand (make bench): it prints figures and
 // asserts nothing; it fails only when it cannot run.
@@ -49,6 +53,10 @@
 #include <ncursesw/curses.h>
 
 #include "support/vterm_screen.hpp"
+
+// After libvterm's header: terminfo's names its capabilities as macros
+// (bell, columns, ...).
+#include <ncursesw/term.h>
 
 namespace {
 
@@ -333,7 +341,9 @@ chtype line_drawing(wchar_t glyph) {
     noecho();
     start_color();
     std::map<std::pair<int, int>, short> pairs;
-    const auto pair_for = [&](int foreground, int background) {
+    // A terminal without colours (vt220) gets none from ncurses.
+    const auto pair_for = [&](int foreground, int background) -> short {
+        if (COLORS <= 0) return 0;
         const auto key = std::make_pair(foreground, background);
         if (auto found = pairs.find(key); found != pairs.end()) return found->second;
         const auto number = static_cast<short>(pairs.size() + 1);
@@ -406,9 +416,171 @@ Figures measure_ncurses(const std::filesystem::path& directory, const Setting& s
     return figures;
 }
 
+// What the description of a TERM says, as far as the floor cares.
+struct Described {
+    bool erases_in_colour = false;          // bce
+    bool repeats = false;                   // rep
+    bool erases_characters = false;         // ech
+    std::size_t line_drawing_switches = 0;  // smacs and rmacs, together
+};
+
+Described described(const char* term) {
+    Described d;
+    int status = 0;
+    if (setupterm(term, 1, &status) != OK) throw Failure{std::string("no terminfo for ") + term};
+    const auto has = [](const char* name) {
+        const char* value = tigetstr(name);
+        return value != nullptr && value != reinterpret_cast<const char*>(-1);
+    };
+    d.erases_in_colour = tigetflag("bce") > 0;
+    d.repeats = has("rep");
+    d.erases_characters = has("ech");
+    if (has("smacs") && has("rmacs"))
+        d.line_drawing_switches = std::strlen(tigetstr("smacs")) + std::strlen(tigetstr("rmacs"));
+    return d;
+}
+
+std::size_t digits(int n) {
+    return std::to_string(n).size();
+}
+// CSI n letter, a count of 1 left out.
+std::size_t csi_count_bytes(int n) {
+    return 3 + (n == 1 ? 0 : digits(n));
+}
+std::size_t cursor_position_bytes(int row, int column) {
+    if (row == 1 && column == 1) return 3;
+    return 3 + digits(row) + (column == 1 ? 0 : 1 + digits(column));
+}
+// n cells of one character of `bytes` bytes: written out, or once and
+// repeated where the terminal repeats and the character is ASCII.
+std::size_t run_bytes(int n, std::size_t bytes, bool repeatable) {
+    const std::size_t written = static_cast<std::size_t>(n) * bytes;
+    if (!repeatable || n < 2) return written;
+    return std::min(written, bytes + 3 + digits(n - 1));
+}
+
+std::size_t utf8_length(wchar_t glyph) {
+    const auto c = static_cast<std::uint32_t>(glyph);
+    return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+}
+
+// The floor of a screen drawn from an unknown terminal: the fewest bytes
+// the description and the output rules allow, counted as
+//   - a clear (CSI 2J), with a reset (CSI m) before it where the
+//     description lacks bce;
+//   - every cell that differs from the cleared screen: with bce every
+//     non-blank cell and every blank in another background than most
+//     blanks have; without bce every cell (the clear leaves the
+//     terminal's own background, which no cell has). Each run of one
+//     character costs its bytes in the locale's set once per cell, or once
+//     and a repeat (CSI n b) where the description has rep and the
+//     character is ASCII; a blank run in another background may instead
+//     cost an erase (EL to the row's end, ECH where listed) where the
+//     description has bce;
+//   - one SGR per colour (8 bytes for the first, which sets both parts,
+//     5 for each other: one part changed), as an order that draws each
+//     colour's cells together needs;
+//   - entering and leaving the line-drawing set once, outside UTF-8, where
+//     there are box glyphs;
+//   - one move to each run of cells to draw that the cursor cannot reach by
+//     printing what it draws: the shorter of the gap printed again and a
+//     move along the row (CSI n C) within a row; the shorter of a CUP and a
+//     line feed, a carriage return and such a move on to another row;
+//     and a CUP to the cursor's place at the end.
+// Not counted: the modes and the queries sent with the first screen.
+std::size_t screen_floor(const DrawnScreen& screen, const Setting& setting, const Described& d) {
+    const auto blank = [](const DrawnCell& c) { return c.glyph == L' ' || c.glyph == 0; };
+    std::map<int, int> blanks_in;
+    for (const auto& row : screen.cells)
+        for (const DrawnCell& c : row)
+            if (blank(c)) ++blanks_in[c.background];
+    int cleared = 0;
+    int most = -1;
+    for (const auto& [background, count] : blanks_in)
+        if (count > most) {
+            most = count;
+            cleared = background;
+        }
+    const auto to_draw = [&](const DrawnCell& c) {
+        return !d.erases_in_colour || !blank(c) || c.background != cleared;
+    };
+    std::size_t floor = 4 + (d.erases_in_colour ? 0 : 3);
+    std::map<std::pair<int, int>, bool> colours;
+    std::map<int, bool> blank_backgrounds;
+    bool box_glyphs = false;
+    int at_row = 1;
+    int at_column = 1;
+    for (int row = 1; row <= kRows; ++row) {
+        const auto& cells = screen.cells[static_cast<std::size_t>(row - 1)];
+        int column = 1;
+        while (column <= kColumns) {
+            const DrawnCell& first = cells[static_cast<std::size_t>(column - 1)];
+            if (!to_draw(first)) {
+                ++column;
+                continue;
+            }
+            // The move here.
+            if (row == at_row) {
+                const int gap = column - at_column;
+                if (gap > 0) floor += std::min(static_cast<std::size_t>(gap), csi_count_bytes(gap));
+            } else {
+                const std::size_t along =
+                    column == 1 ? 0
+                                : std::min<std::size_t>(static_cast<std::size_t>(column - 1),
+                                                        csi_count_bytes(column - 1));
+                floor += std::min(cursor_position_bytes(row, column), 2 + along);
+            }
+            // The run of one character.
+            int end = column;
+            const auto same = [&](const DrawnCell& a, const DrawnCell& b) {
+                if (blank(a) && blank(b)) return a.background == b.background;
+                return a.glyph == b.glyph && a.foreground == b.foreground &&
+                       a.background == b.background;
+            };
+            while (end < kColumns && to_draw(cells[static_cast<std::size_t>(end)]) &&
+                   same(cells[static_cast<std::size_t>(end)], first))
+                ++end;
+            const int n = end - column + 1;
+            if (blank(first)) {
+                std::size_t cost = run_bytes(n, 1, d.repeats);
+                if (d.erases_in_colour) {
+                    if (end == kColumns) cost = std::min<std::size_t>(cost, 3);
+                    if (d.erases_characters) cost = std::min(cost, csi_count_bytes(n) + 1);
+                }
+                floor += cost;
+                blank_backgrounds[first.background] = true;
+            } else {
+                const bool box = !setting.utf8 && line_drawing(first.glyph) != 0;
+                box_glyphs = box_glyphs || box;
+                const std::size_t bytes = setting.utf8 ? utf8_length(first.glyph) : 1;
+                const bool ascii = first.glyph < 0x7F && !box;
+                floor += run_bytes(n, bytes, d.repeats && ascii);
+                colours[{first.foreground, first.background}] = true;
+            }
+            at_row = row;
+            at_column = std::min(end + 1, kColumns);
+            column = end + 1;
+        }
+    }
+    std::size_t changes = colours.size();
+    for (const auto& [background, unused] : blank_backgrounds) {
+        bool shared = false;
+        for (const auto& [colour, also_unused] : colours)
+            shared = shared || colour.second == background;
+        if (!shared) ++changes;
+    }
+    if (changes > 0) floor += 8 + 5 * (changes - 1);
+    if (box_glyphs) floor += d.line_drawing_switches;
+    floor += cursor_position_bytes(screen.cursor.row, screen.cursor.column);
+    return floor;
+}
+
+double ratio(std::size_t ours, std::size_t theirs) {
+    return theirs == 0 ? 0.0 : static_cast<double>(ours) / static_cast<double>(theirs);
+}
+
 void print_row(const char* measure, std::size_t ours, std::size_t theirs) {
-    std::printf("  %-38s %9zu %9zu %7.2f\n", measure, ours, theirs,
-                theirs == 0 ? 0.0 : static_cast<double>(ours) / static_cast<double>(theirs));
+    std::printf("  %-38s %9zu %9zu %7.2f\n", measure, ours, theirs, ratio(ours, theirs));
 }
 
 }  // namespace
@@ -419,10 +591,17 @@ int main() {
         return 1;
     }
     const Setting settings[] = {
-        {"xterm-256color", "C.UTF-8", true}, {"xterm-256color", "C", false},
-        {"tmux-256color", "C.UTF-8", true},  {"tmux-256color", "C", false},
-        {"screen", "C.UTF-8", true},         {"screen", "C", false},
-        {"linux", "C.UTF-8", true},          {"linux", "C", false},
+        {"xterm-256color", "C.UTF-8", true},
+        {"xterm-256color", "C", false},
+        {"tmux-256color", "C.UTF-8", true},
+        {"tmux-256color", "C", false},
+        {"screen", "C.UTF-8", true},
+        {"screen", "C", false},
+        {"linux", "C.UTF-8", true},
+        {"linux", "C", false},
+        {"xterm-256color", "en_US.iso88591", false},
+        {"screen-256color", "C.UTF-8", true},
+        {"vt220", "C", false},
     };
     int status = 0;
     std::printf("  %-38s %9s %9s %7s\n", "measure (bytes written)", "tonequil", "ncurses", "ratio");
@@ -438,9 +617,12 @@ int main() {
             Steps steps;
             const Figures ours = measure_tonequil(directory, setting, steps);
             const Figures theirs = measure_ncurses(directory, setting, steps);
+            const std::size_t floor = screen_floor(steps.first, setting, described(setting.term));
             std::printf("TERM=%s LC_ALL=%s\n", setting.term, setting.locale);
             print_row("first main screen, up to the prompt", ours.first_screen,
                       theirs.first_screen);
+            std::printf("  %-38s %9zu %9s %7.2f  (first screen / floor)\n",
+                        "the first screen's floor", floor, "", ratio(ours.first_screen, floor));
             print_row("echo of one typed character", ours.echo, theirs.echo);
             print_row("one \"Redo from start\" (scrolls 1-24)", ours.redo, theirs.redo);
             print_row("Help screen and back", ours.help, theirs.help);

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "terminal/locale_glyphs.hpp"
+#include "terminal/read_description.hpp"
 #include "terminal/tty_terminal.hpp"
 
 namespace terminal {
@@ -17,11 +19,11 @@ std::unique_ptr<console::Terminal> open_terminal() {
     auto capabilities = std::make_shared<Capabilities>();
     // A screen printed as text has no line-drawing set: its box glyphs are
     // the locale set's, or stand-ins.
-    TerminalDescription glyphs_drawn_by;
+    vt::TerminalDescription glyphs_drawn_by;
     glyphs_drawn_by.start_line_drawing.clear();
     if (isatty(STDOUT_FILENO) == 1) {
         std::string why_not;
-        const std::optional<TerminalDescription> described =
+        const std::optional<vt::TerminalDescription> described =
             read_description(std::getenv("TERM"), why_not);
         if (described) {
             capabilities->terminal = *described;
@@ -33,7 +35,7 @@ std::unique_ptr<console::Terminal> open_terminal() {
         // drawn as for an xterm.
         glyphs_drawn_by = capabilities->terminal;
     }
-    capabilities->glyphs = GlyphSet::for_codeset(locale_codeset(), glyphs_drawn_by);
+    capabilities->glyphs = glyphs_for_codeset(locale_codeset(), glyphs_drawn_by);
     return std::make_unique<TtyTerminal>(std::move(capabilities));
 }
 

@@ -13,7 +13,12 @@
 
 #include <cstddef>
 
-#include "terminal/bounded_bytes.hpp"
+#include "vt/bounded_bytes.hpp"
+
+namespace terminal {
+using vt::BoundedBytes;
+using vt::bytes;
+}  // namespace terminal
 
 namespace terminal::tty_signals {
 

@@ -19,10 +19,18 @@
 #include "console/key.hpp"
 #include "console/screen.hpp"
 #include "console/terminal.hpp"
-#include "terminal/key_decoder.hpp"
-#include "terminal/screen_update.hpp"
+#include "vt/key_decoder.hpp"
+#include "vt/screen_update.hpp"
 
 namespace terminal {
+
+// The tty runtime drives the protocol half: it decodes keys and draws
+// screens with it.
+using vt::Capabilities;
+using vt::KeyDecoder;
+using vt::ScreenUpdater;
+using vt::TerminalDescription;
+using vt::TerminalSize;
 
 class TtyTerminal final : public console::Terminal {
   public:

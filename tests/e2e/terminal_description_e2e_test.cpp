@@ -39,7 +39,12 @@ std::string cell_text(const Cell& c) {
            (c.blink ? " blink" : "");
 }
 
+// Blanks look alike in any foreground: only their background counts
+// (a terminal without bce gets its blanks written in whatever foreground
+// is current, one with it erased in another).
 bool same_cell(const Cell& a, const Cell& b) {
+    const auto blank = [](const Cell& c) { return c.glyph == U' ' || c.glyph == 0; };
+    if (blank(a) && blank(b)) return a.background == b.background;
     return a.glyph == b.glyph && a.foreground == b.foreground && a.background == b.background &&
            a.blink == b.blink;
 }

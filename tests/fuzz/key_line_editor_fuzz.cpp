@@ -8,7 +8,7 @@
 
 #include "console/line_editor.hpp"
 #include "fuzz/fuzz_check.hpp"
-#include "terminal/key_decoder.hpp"
+#include "vt/key_decoder.hpp"
 
 namespace {
 
@@ -24,7 +24,7 @@ void check(const console::LineEditor& editor, const console::LineEditor::Effect&
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    terminal::KeyDecoder decoder;
+    vt::KeyDecoder decoder;
     console::LineEditor editor;
     const auto feed = [&](const std::vector<console::Key>& keys) {
         for (const console::Key& key : keys) {
@@ -53,6 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         decoder.take_device_attributes();
     }
     feed(decoder.flush());
-    FUZZ_CHECK(decoder.pending() == terminal::KeyDecoder::Pending::Nothing);
+    FUZZ_CHECK(decoder.pending() == vt::KeyDecoder::Pending::Nothing);
     return 0;
 }

@@ -1,7 +1,7 @@
 // The strings the signal handlers write carry their bound in their type:
 // what could be too long for its place is refused by the compiler, and
 // text from outside that does not fit is refused, never cut.
-#include "terminal/bounded_bytes.hpp"
+#include "vt/bounded_bytes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 
 namespace {
 
-using terminal::BoundedBytes;
-using terminal::bytes;
+using vt::BoundedBytes;
+using vt::bytes;
 
 static_assert(std::is_constructible_v<BoundedBytes<5>, const char (&)[6]>);
 static_assert(!std::is_constructible_v<BoundedBytes<4>, const char (&)[6]>,

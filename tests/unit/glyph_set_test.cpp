@@ -1,6 +1,7 @@
 // How code page 437 bytes go out in a locale's character set, and which
 // byte a character typed in it is.
-#include "terminal/glyph_set.hpp"
+#include "vt/glyph_set.hpp"
+#include "terminal/locale_glyphs.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,8 @@
 
 namespace {
 
-using terminal::GlyphSet;
-using terminal::TerminalDescription;
+using vt::GlyphSet;
+using vt::TerminalDescription;
 
 TEST(GlyphSetTest, EachByteGoesOutInTheLocalesSet) {
     const TerminalDescription xterm = TerminalDescription::xterm();
@@ -45,14 +46,15 @@ TEST(GlyphSetTest, EachByteGoesOutInTheLocalesSet) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.codeset) + " byte " + std::to_string(c.byte));
-        const GlyphSet set = GlyphSet::for_codeset(c.codeset, *c.terminal);
+        const GlyphSet set = terminal::glyphs_for_codeset(c.codeset, *c.terminal);
         EXPECT_EQ(set.glyph(c.byte).text, c.text);
         EXPECT_EQ(set.glyph(c.byte).line_drawing, c.line_drawing);
     }
 }
 
 TEST(GlyphSetTest, TypedLocaleBytesAreTheirCodePage437Bytes) {
-    const GlyphSet latin1 = GlyphSet::for_codeset("ISO-8859-1", TerminalDescription::xterm());
+    const GlyphSet latin1 =
+        terminal::glyphs_for_codeset("ISO-8859-1", TerminalDescription::xterm());
     const struct {
         std::uint8_t typed;
         std::optional<std::uint8_t> byte;

@@ -1,7 +1,7 @@
 // The key decoder: terminal bytes in, PC keys out, with the lone-ESC
 // timeout, UTF-8 characters mapped onto code page 437 and the terminal's
 // answers to the program's cursor queries kept apart from keys.
-#include "terminal/key_decoder.hpp"
+#include "vt/key_decoder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +9,14 @@
 #include <string_view>
 #include <vector>
 
+#include "terminal/locale_glyphs.hpp"
 #include "values/code_page.hpp"
 
 namespace {
 
 using console::Key;
 using console::KeyName;
-using terminal::KeyDecoder;
+using vt::KeyDecoder;
 
 Key named(KeyName name) {
     return Key::named(name);
@@ -258,8 +259,8 @@ TEST(KeyDecoderTest, EveryCodePageGlyphTypedComesBackAsItsByte) {
 // taken as its code page 437 byte or refused; keys and answers keep their
 // sequences.
 TEST(KeyDecoderTest, BytesOfASingleByteLocaleAreItsCharacters) {
-    const terminal::GlyphSet latin1 =
-        terminal::GlyphSet::for_codeset("ISO-8859-1", terminal::TerminalDescription::xterm());
+    const vt::GlyphSet latin1 =
+        terminal::glyphs_for_codeset("ISO-8859-1", vt::TerminalDescription::xterm());
     KeyDecoder decoder;
     decoder.read_typed_bytes_in(&latin1);
     EXPECT_EQ(feed_all(decoder, "R\xe9\xebx\xfe\x1b[D\x1b\xe9\xc4\xc9"),

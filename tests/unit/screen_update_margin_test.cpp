@@ -6,16 +6,16 @@
 #include <string>
 
 #include "console/screen.hpp"
-#include "terminal/screen_update.hpp"
 #include "unit/vterm_emulator.hpp"
+#include "vt/screen_update.hpp"
 
 namespace {
 
 using console::Cell;
 using console::CursorShape;
 using console::Screen;
-using terminal::ScreenUpdater;
-using terminal::TerminalSize;
+using vt::ScreenUpdater;
+using vt::TerminalSize;
 
 TEST(ScreenUpdateMargin, Row25IsReachedFromTheRegionByPositionOnly) {
     struct Case {

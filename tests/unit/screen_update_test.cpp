@@ -2,7 +2,7 @@
 // must make it show the model cell for cell: glyph, colours, blinking,
 // cursor position, shape and visibility, on terminals of any size, across
 // incremental updates and scrolls.
-#include "terminal/screen_update.hpp"
+#include "vt/screen_update.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "terminal/locale_glyphs.hpp"
+#include "unit/screen_changes.hpp"
 #include "unit/vterm_emulator.hpp"
 #include "values/code_page.hpp"
 
@@ -24,80 +26,24 @@ using console::Cell;
 using console::CursorShape;
 using console::Position;
 using console::Screen;
-using terminal::ScreenUpdater;
-using terminal::TerminalSize;
 using testing_support::Emulator;
-
-// A deterministic stream of screen changes of the kinds the console makes:
-// text runs in random colours, blanked stretches, whole blank rows in
-// another background, scrolls and cursor moves.
-class ScreenChanges {
-  public:
-    explicit ScreenChanges(unsigned seed) : random_(seed) {}
-
-    void change(Screen& screen) {
-        switch (pick(0, 9)) {
-            case 0:
-            case 1:
-            case 2:
-            case 3: {  // a run of text, sometimes up to column 80
-                const int row = pick(1, console::kRows);
-                int column = pick(1, console::kColumns);
-                const Attribute a = attribute();
-                for (int n = pick(1, 30); n > 0 && column <= console::kColumns; --n, ++column)
-                    screen.cell(row, column) = Cell{static_cast<std::uint8_t>(pick(0, 255)), a};
-                break;
-            }
-            case 4: {  // blanks in one background, as the prompt line is blanked
-                const int row = pick(1, console::kRows);
-                const int first = pick(1, console::kColumns);
-                const int last = pick(first, console::kColumns);
-                const Attribute a = console::make_attribute(pick(0, 15), pick(0, 1) * pick(0, 7));
-                for (int column = first; column <= last; ++column)
-                    screen.cell(row, column) = Cell{' ', a};
-                break;
-            }
-            case 5: {
-                const int row = pick(1, console::kRows);
-                console::blank_rows(screen, row, row, console::make_attribute(7, pick(0, 7)));
-                break;
-            }
-            case 6:
-            case 7: {
-                for (int n = pick(1, 3); n > 0; --n)
-                    console::scroll_rows(screen,
-                                         console::make_attribute(7, pick(0, 3) == 0 ? 1 : 0));
-                break;
-            }
-            default:
-                screen.cursor = Position{pick(1, console::kRows), pick(1, console::kFullColumn)};
-                break;
-        }
-    }
-
-    CursorShape shape() { return static_cast<CursorShape>(pick(0, 2)); }
-
-  private:
-    int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
-    Attribute attribute() {
-        return console::make_attribute(pick(0, 31), pick(0, 3) == 0 ? pick(1, 7) : 0);
-    }
-    std::mt19937 random_;
-};
+using testing_support::ScreenChanges;
+using vt::ScreenUpdater;
+using vt::TerminalSize;
 
 // The kinds of terminal the updater draws for: what the description
 // offers and the locale's character set.
 struct TerminalKind {
     const char* name;
-    std::shared_ptr<const terminal::Capabilities> capabilities;
+    std::shared_ptr<const vt::Capabilities> capabilities;
 };
 
 // A terminal with nothing beyond cursor addressing, colours and erasing
 // to the end of the row: no repeat, no erasing a stretch, no scroll
 // region, no autowrap switch, no cursor shapes; its line-drawing set is
 // G1, switched in by SO and out by SI.
-terminal::TerminalDescription bare_terminal() {
-    terminal::TerminalDescription d = terminal::TerminalDescription::xterm();
+vt::TerminalDescription bare_terminal() {
+    vt::TerminalDescription d = vt::TerminalDescription::xterm();
     d.repeats = false;
     d.erases_characters = false;
     d.scroll_region = false;
@@ -111,13 +57,13 @@ terminal::TerminalDescription bare_terminal() {
 }
 
 std::vector<TerminalKind> terminal_kinds() {
-    const auto make = [](terminal::TerminalDescription d, std::string_view codeset) {
-        auto c = std::make_shared<terminal::Capabilities>();
-        c->glyphs = terminal::GlyphSet::for_codeset(codeset, d);
+    const auto make = [](vt::TerminalDescription d, std::string_view codeset) {
+        auto c = std::make_shared<vt::Capabilities>();
+        c->glyphs = terminal::glyphs_for_codeset(codeset, d);
         c->terminal = std::move(d);
-        return std::shared_ptr<const terminal::Capabilities>(std::move(c));
+        return std::shared_ptr<const vt::Capabilities>(std::move(c));
     };
-    const terminal::TerminalDescription xterm = terminal::TerminalDescription::xterm();
+    const vt::TerminalDescription xterm = vt::TerminalDescription::xterm();
     return {
         {"xterm in UTF-8", make(xterm, "UTF-8")},
         {"xterm in the C locale", make(xterm, "ANSI_X3.4-1968")},
@@ -128,9 +74,9 @@ std::vector<TerminalKind> terminal_kinds() {
 
 // What a byte shows as on a terminal drawn with `glyphs` (libvterm reads
 // the line-drawing letters as the DEC set's box glyphs).
-char32_t shown_glyph(const terminal::GlyphSet& glyphs, std::uint8_t byte) {
+char32_t shown_glyph(const vt::GlyphSet& glyphs, std::uint8_t byte) {
     if (glyphs.is_utf8()) return values::code_point_of(byte);
-    const terminal::GlyphSet::Glyph& glyph = glyphs.glyph(byte);
+    const vt::GlyphSet::Glyph& glyph = glyphs.glyph(byte);
     const auto letter = static_cast<unsigned char>(glyph.text.at(0));
     if (!glyph.line_drawing) return letter;  // ISO 8859-1
     static constexpr std::string_view kLetters = "jklmnqtuvwx";
@@ -335,11 +281,10 @@ Screen framed_row() {
 
 }  // namespace
 
-// Only what the terminal has and what is needed goes out: a repeat of a
-// run where the description has one, the line-drawing set only outside
-// UTF-8, cursor shapes only where described, no cursor show for a cursor
-// never hidden, no reset inside the colours; and the end gives back just
-// what was changed.
+// Only what the terminal has and what is needed goes out: no repeat of a
+// box glyph (tmux up to 3.4 ignores a repeat after anything but ASCII),
+// the line-drawing set only outside UTF-8, cursor shapes only where described, no cursor show for a
+// cursor never hidden, no reset inside the colours; and the end gives back just what was changed.
 TEST(ScreenUpdateTest, SendsOnlyWhatTheTerminalHasAndNeeds) {
     struct Case {
         std::size_t kind;
@@ -350,11 +295,11 @@ TEST(ScreenUpdateTest, SendsOnlyWhatTheTerminalHasAndNeeds) {
     };
     const std::vector<TerminalKind> kinds = terminal_kinds();
     const Case cases[] = {
-        {0, true, false, true,
+        {0, false, false, true,
          "\x1b"
          "7\x1b[r\x1b"
          "8\x1b[?7h\x1b[0 q\x1b[m"},
-        {1, true, true, true,
+        {1, false, true, true,
          "\x1b(B\x1b"
          "7\x1b[r\x1b"
          "8\x1b[?7h\x1b[0 q\x1b[m"},
@@ -380,12 +325,58 @@ TEST(ScreenUpdateTest, SendsOnlyWhatTheTerminalHasAndNeeds) {
         EXPECT_EQ(bytes.find("\x1b[3 q") != std::string::npos, c.cursor_shape);
         EXPECT_EQ(bytes.find("\x1b[?25h"), std::string::npos) << "the cursor was never hidden";
         EXPECT_EQ(bytes.find("\x1b[0;"), std::string::npos);
-        if (c.repeat) {
-            EXPECT_LT(bytes.size(), 75u) << "a repeat is shorter than the run";
-        }
 
         std::string end;
         updater.give_back(end);
         EXPECT_EQ(end, c.given_back);
     }
+}
+
+// A run of one character is repeated only where the character is 7-bit
+// ASCII printed outside the line-drawing set.
+TEST(ScreenUpdateTest, ARepeatFollowsOnlyAnAsciiCharacter) {
+    struct Case {
+        std::size_t kind;
+        std::uint8_t byte;
+        bool repeated;
+    };
+    const Case cases[] = {
+        {0, '=', true},    // xterm in UTF-8
+        {0, ' ', true},    // blanks in another background
+        {0, 0xC4, false},  // ─ in UTF-8
+        {0, 0x82, false},  // é in UTF-8
+        {1, 0xC4, false},  // ─ in the line-drawing set
+        {2, 0x82, false},  // é in Latin-1
+        {2, '=', true},
+    };
+    const std::vector<TerminalKind> kinds = terminal_kinds();
+    const std::regex repeat("\x1b\\[[0-9]+b");
+    for (const Case& c : cases) {
+        const TerminalKind& kind = kinds[c.kind];
+        SCOPED_TRACE(std::string(kind.name) + " byte " + std::to_string(c.byte));
+        ScreenUpdater updater(kind.capabilities);
+        Screen screen;
+        std::string bytes;
+        updater.update(screen, CursorShape::Hidden, TerminalSize{}, bytes);
+        for (int column = 5; column <= 60; ++column)
+            screen.cell(3, column) = Cell{c.byte, console::make_attribute(14, 1)};
+        bytes.clear();
+        updater.update(screen, CursorShape::Hidden, TerminalSize{}, bytes);
+        EXPECT_EQ(std::regex_search(bytes, repeat), c.repeated) << testing::PrintToString(bytes);
+    }
+}
+
+// After another program had the terminal, its colours are not known: the
+// end gives the terminal's own back even where nothing was drawn since.
+TEST(ScreenUpdateTest, TheEndResetsColoursNotKnownAfterAHandOff) {
+    ScreenUpdater updater;
+    Screen screen;
+    screen.cell(1, 1) = Cell{'x', console::make_attribute(11, 3)};
+    std::string bytes;
+    updater.update(screen, CursorShape::Underline, TerminalSize{}, bytes);
+    updater.forget_modes();
+    updater.assume_shown(screen, std::nullopt, TerminalSize{});
+    std::string end;
+    updater.give_back(end);
+    EXPECT_NE(end.find("\x1b[m"), std::string::npos) << testing::PrintToString(end);
 }

@@ -15,8 +15,8 @@
 
 #include "console/screen.hpp"
 #include "support/vterm_screen.hpp"
-#include "terminal/screen_update.hpp"
 #include "values/code_page.hpp"
+#include "vt/screen_update.hpp"
 
 namespace testing_support {
 
@@ -24,7 +24,7 @@ class Emulator {
   public:
     // `utf8`: the terminal reads UTF-8, else each byte as an ISO 8859-1
     // character.
-    explicit Emulator(terminal::TerminalSize size, bool utf8 = true)
+    explicit Emulator(vt::TerminalSize size, bool utf8 = true)
         : terminal_(size.rows, size.columns, utf8) {
         terminal_.on_answer = [this](std::string_view answer) {
             if (on_answer) on_answer(answer);
@@ -36,7 +36,7 @@ class Emulator {
     }
 
     void feed(std::string_view bytes) { terminal_.feed(bytes); }
-    void resize(terminal::TerminalSize size) { terminal_.resize(size.rows, size.columns); }
+    void resize(vt::TerminalSize size) { terminal_.resize(size.rows, size.columns); }
     void clear_records() {
         damaged_rows.clear();
         moves.clear();

@@ -1,8 +1,8 @@
-#include "terminal/key_decoder.hpp"
+#include "vt/key_decoder.hpp"
 
 #include "values/code_page.hpp"
 
-namespace terminal {
+namespace vt {
 namespace {
 
 constexpr std::uint8_t kEscape = 0x1B;
@@ -512,4 +512,4 @@ bool KeyDecoder::take_device_attributes() {
     return seen;
 }
 
-}  // namespace terminal
+}  // namespace vt

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string_view>
 
-namespace terminal {
+namespace vt {
 
 template <std::size_t Capacity>
 class BoundedBytes {
@@ -70,4 +70,4 @@ consteval BoundedBytes<N - 1> bytes(const char (&text)[N]) {
     return BoundedBytes<N - 1>(text);
 }
 
-}  // namespace terminal
+}  // namespace vt

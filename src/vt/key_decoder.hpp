@@ -19,9 +19,9 @@
 
 #include "console/key.hpp"
 #include "console/screen.hpp"
-#include "terminal/glyph_set.hpp"
+#include "vt/glyph_set.hpp"
 
-namespace terminal {
+namespace vt {
 
 class KeyDecoder {
   public:
@@ -92,4 +92,4 @@ class KeyDecoder {
     const GlyphSet* locale_set_ = nullptr;
 };
 
-}  // namespace terminal
+}  // namespace vt

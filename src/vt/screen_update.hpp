@@ -2,30 +2,38 @@
 // that turn it into a new screen. The updater remembers the cells it has
 // drawn, the terminal's current colours, cursor, cursor shape and modes, and
 // for each new screen appends to a string only what changed: colours only
-// where they change, cheap cursor moves, erase sequences for runs of
-// blanks, the changed cells row by row or colour by colour, whichever is
-// shorter, and the terminal's own scrolling for rows 1 to 24. Nothing here
-// does I/O, so tests can feed the bytes to a terminal emulator.
+// where they change, cheap cursor moves, erase sequences or repeats for
+// runs of blanks, the changed cells in whichever of a few orders is
+// shortest, and the terminal's own scrolling for rows 1 to 24.
+// Nothing here does I/O, so tests can feed the bytes to a terminal
+// emulator; what each move and erase costs is in vt/cursor_moves.
 //
-// It sends only what the terminal's description offers. While it runs, the
-// terminal is kept with autowrap off (so column 80 can be written without
-// wrapping) and with rows 1 to 24 as the scroll region (row 25 never
-// scrolls), where it has them. Cells outside a terminal smaller than
-// 80 x 25 are never written. Glyphs go out as the locale's character set
-// has them, the box glyphs through the line-drawing set outside UTF-8.
+// It sends only what the terminal's description offers, and only what
+// every terminal of that name renders alike: a repeat only after a 7-bit
+// ASCII character, nothing but line-drawing glyphs inside the line-drawing
+// set, and where the description lacks bce no erase, clear or scroll over
+// a background of the program's (blanks are written instead). While it
+// runs, the terminal is kept with autowrap off (so column 80 can be
+// written without wrapping) and with rows 1 to 24 as the scroll region
+// (row 25 never scrolls), where it has them. Cells outside a terminal
+// smaller than 80 x 25 are never written. Glyphs go out as the locale's
+// character set has them, the box glyphs through the line-drawing set
+// outside UTF-8.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/screen.hpp"
 #include "console/terminal.hpp"
-#include "terminal/glyph_set.hpp"
-#include "terminal/terminal_description.hpp"
+#include "vt/glyph_set.hpp"
+#include "vt/terminal_description.hpp"
 
-namespace terminal {
+namespace vt {
 
 struct TerminalSize {
     int rows = console::kRows;
@@ -62,7 +70,8 @@ class ScreenUpdater {
 
     // Appends what gives the terminal its own settings back at the end:
     // only what the program changed (the line-drawing set, the scroll
-    // region, autowrap, the cursor's shape and visibility, the colours).
+    // region, autowrap, the cursor's shape and visibility), and the
+    // colours unless they are known to be the terminal's own.
     void give_back(std::string& out);
 
     // The scroll region and autowrap were given back to the terminal's
@@ -92,18 +101,29 @@ class ScreenUpdater {
         enum class Kind { All, Blanks, OneColour };
         Kind kind = Kind::All;
         console::Attribute colour = 0;  // for OneColour
+        // Which glyphs of those: a pass may leave the line-drawing set's
+        // glyphs to one of their own.
+        enum class Glyphs { Any, NotLineDrawing, LineDrawingOnly };
+        Glyphs glyphs = Glyphs::Any;
     };
+    bool is_line_drawing(const console::Cell& cell) const;
+    bool takes(CellsToDraw::Glyphs glyphs, const console::Cell& cell) const;
     void draw_pass(const console::Screen& next, CellsToDraw which, std::string& out);
-    void draw_colour(const console::Screen& next, console::Attribute colour, std::string& out);
+    void draw_colour(const console::Screen& next, console::Attribute colour,
+                     CellsToDraw::Glyphs glyphs, std::string& out);
+    // The line-drawing glyphs of every colour in `colours`, after the rest.
+    void draw_line_drawing(const console::Screen& next,
+                           const std::vector<console::Attribute>& colours, std::string& out);
     std::size_t redraw_costs(const console::Screen& next, int row, int first, int last,
                              int background) const;
     void place_cursor(const console::Screen& next, console::CursorShape cursor, std::string& out);
 
     void move_to(console::Position to, std::string& out);
     std::string movement(console::Position to) const;
-    std::string horizontal_move(int row, int from, int to) const;
-    std::string vertical_move(int from, int to) const;
+    std::optional<std::string> rewritten(int row, int from, int to, std::size_t limit) const;
     void set_colours(console::Attribute attribute, std::string& out);
+    // CSI m: the terminal's own colours, where they are not known to be.
+    void reset_colours(std::string& out);
     void set_background(int background, std::string& out);
     void write_cell(int row, int column, const console::Cell& cell, std::string& out);
     // Writes cells `first` to `last` of a row as they are in `next`, a run
@@ -117,18 +137,29 @@ class ScreenUpdater {
     }
     const TerminalDescription& terminal() const { return capabilities_->terminal; }
 
+    static std::size_t cell_index(int row, int column) {
+        return static_cast<std::size_t>((row - 1) * console::kColumns + (column - 1));
+    }
+    // Whether the terminal is known to show `cell` there.
+    bool shows(int row, int column, const console::Cell& cell) const;
+    void set_shown(int row, int column, const console::Cell& cell);
+
     std::shared_ptr<const Capabilities> capabilities_;
     bool line_drawing_on_ = false;
 
     console::Screen shown_;
+    // Cells whose look is not known: a clear or a scroll without erasing
+    // in colour left them in the terminal's own background.
+    std::bitset<console::kRows * console::kColumns> unknown_;
     bool screen_known_ = false;
     bool modes_set_ = false;
     TerminalSize size_;
     std::optional<console::Attribute> colours_;  // the terminal's current SGR colours
+    bool colours_default_ = false;               // known to be the terminal's own (after CSI m)
     std::optional<console::Position> cursor_;    // where the terminal's cursor is
     // The terminal shows its cursor when the program starts.
     std::optional<bool> cursor_visible_ = true;
     std::optional<console::CursorShape> cursor_shape_;  // as last set: Underline or Block
 };
 
-}  // namespace terminal
+}  // namespace vt

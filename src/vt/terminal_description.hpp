@@ -6,20 +6,22 @@
 #pragma once
 
 #include <array>
-#include <optional>
 #include <string>
 
-namespace terminal {
+namespace vt {
 
 struct TerminalDescription {
     bool repeats = true;              // rep: CSI n b repeats the last glyph
     bool erases_characters = true;    // ech: CSI n X
     bool erases_to_row_start = true;  // el1: CSI 1 K
-    bool scroll_region = true;        // csr: CSI top ; bottom r
-    bool autowrap_switch = true;      // rmam / smam: CSI ? 7 l / h
-    bool wrap_waits = true;           // xenl: a glyph in the last column does not wrap yet
-    bool cursor_hiding = true;        // civis / cnorm: CSI ? 25 l / h
-    bool cursor_shapes = true;        // Ss: CSI n SP q
+    // bce: erasing, clearing and scrolling fill in the current background;
+    // without it they may fill in the terminal's own default one.
+    bool erases_in_colour = true;
+    bool scroll_region = true;    // csr: CSI top ; bottom r
+    bool autowrap_switch = true;  // rmam / smam: CSI ? 7 l / h
+    bool wrap_waits = true;       // xenl: a glyph in the last column does not wrap yet
+    bool cursor_hiding = true;    // civis / cnorm: CSI ? 25 l / h
+    bool cursor_shapes = true;    // Ss: CSI n SP q
     std::string cursor_shape_reset = "\x1b[0 q";  // Se
     // The line-drawing set: switching it on (once, at the start), in and
     // out, and what to send in it for each VT100 line-drawing letter
@@ -34,10 +36,4 @@ struct TerminalDescription {
     static TerminalDescription xterm();
 };
 
-// Reads the description of `term` (TERM; nullptr when unset). Nothing, and
-// a one-line reason in `why_not`, when the program cannot draw its screen
-// there: TERM unset, dumb, unknown, or without cursor addressing or a way
-// to clear the screen.
-std::optional<TerminalDescription> read_description(const char* term, std::string& why_not);
-
-}  // namespace terminal
+}  // namespace vt

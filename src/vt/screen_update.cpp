@@ -1,14 +1,15 @@
-#include "terminal/screen_update.hpp"
+#include "vt/screen_update.hpp"
 
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <vector>
 
-#include <utility>
+#include "vt/cursor_moves.hpp"
 
 #include "values/code_page.hpp"
 
-namespace terminal {
+namespace vt {
 namespace {
 
 // The PC's colour numbers (blue 1, green 2, red 4) in ANSI order (red 1,
@@ -43,31 +44,6 @@ void append_number(int n, std::string& out) {
     out += std::to_string(n);
 }
 
-// CSI n letter, leaving out a count of 1.
-std::string csi_count(int n, char final_byte) {
-    std::string s = "\x1b[";
-    if (n != 1) s += std::to_string(n);
-    s += final_byte;
-    return s;
-}
-
-std::string cursor_position(console::Position p) {
-    std::string s = "\x1b[";
-    if (p.row != 1 || p.column != 1) {
-        s += std::to_string(p.row);
-        if (p.column != 1) {
-            s += ';';
-            s += std::to_string(p.column);
-        }
-    }
-    s += 'H';
-    return s;
-}
-
-// A run of blanks this long is erased with one sequence instead of being
-// written as spaces.
-constexpr int kShortestErasedRun = 6;
-
 }  // namespace
 
 ScreenUpdater::ScreenUpdater(std::shared_ptr<const Capabilities> capabilities)
@@ -85,10 +61,20 @@ int ScreenUpdater::region_bottom() const {
     return bottom >= 2 ? bottom : 0;
 }
 
+bool ScreenUpdater::shows(int row, int column, const console::Cell& cell) const {
+    return !unknown_[cell_index(row, column)] && looks_same(shown_.cell(row, column), cell);
+}
+
+void ScreenUpdater::set_shown(int row, int column, const console::Cell& cell) {
+    shown_.cell(row, column) = cell;
+    unknown_[cell_index(row, column)] = false;
+}
+
 void ScreenUpdater::forget() {
     screen_known_ = false;
     modes_set_ = false;
     colours_.reset();
+    colours_default_ = false;
     cursor_.reset();
     line_drawing_on_ = false;
 }
@@ -115,8 +101,9 @@ void ScreenUpdater::give_back(std::string& out) {
     cursor_shape_.reset();
     if (terminal().cursor_hiding && cursor_visible_ != true) out += "\x1b[?25h";
     cursor_visible_ = true;
-    if (colours_) out += "\x1b[m";
-    colours_.reset();
+    // Also where the colours are not known (another program drew
+    // meanwhile): they may be anything but the terminal's own.
+    reset_colours(out);
 }
 
 void ScreenUpdater::forget_modes() {
@@ -129,6 +116,7 @@ void ScreenUpdater::assume_shown(const console::Screen& screen,
     forget_cursor();
     size_ = size;
     shown_ = screen;
+    unknown_.reset();
     screen_known_ = true;
     if (cursor && cursor->row >= 1 && cursor->row <= size_.rows && cursor->column >= 1 &&
         cursor->column <= size_.columns)
@@ -188,70 +176,123 @@ void ScreenUpdater::repaint_from_blank(const console::Screen& next, std::string&
         }
     const int background =
         static_cast<int>(std::max_element(blanks_in.begin(), blanks_in.end()) - blanks_in.begin());
+    screen_known_ = true;
+    if (!terminal().erases_in_colour) {
+        // The clear fills in the terminal's own background, which no cell
+        // of the program's has: every cell is drawn after it.
+        reset_colours(out);
+        out += "\x1b[2J";
+        unknown_.set();
+        return;
+    }
     // The first SGR sends every part; taking the first drawn cell's
     // colours saves changing them right after.
     set_colours(with_background(first_drawn.value_or(console::kNormalAttribute), background), out);
     out += "\x1b[2J";
     const console::Cell blank{' ', console::make_attribute(7, background)};
     for (int row = 1; row <= console::kRows; ++row)
-        for (int column = 1; column <= console::kColumns; ++column)
-            shown_.cell(row, column) = blank;
-    screen_known_ = true;
+        for (int column = 1; column <= console::kColumns; ++column) set_shown(row, column, blank);
 }
 
 // Scrolls the terminal's region by line feeds at its bottom margin (every
 // terminal has that, unlike CSI S), and makes the model follow: the rows
-// brought in are blanks in the current background.
+// brought in are blanks in the current background where the terminal
+// erases in colour, and drawn again where it does not (they come in its
+// own background; the colours are reset first so that they do on every
+// terminal alike).
 void ScreenUpdater::scroll(const console::Screen& next, std::uint64_t count, std::string& out) {
     const int bottom = region_bottom();
     if (bottom == 0 || count >= static_cast<std::uint64_t>(bottom)) return;  // repainted
     const int n = static_cast<int>(count);
-    const console::Cell& filler = next.cell(bottom, visible_columns());
-    if (is_blank(filler.byte)) {
-        set_background(console::background_of(filler.attribute), out);
-    } else if (!colours_) {
-        set_colours(console::kNormalAttribute, out);
+    const bool in_colour = terminal().erases_in_colour;
+    if (in_colour) {
+        const console::Cell& filler = next.cell(bottom, visible_columns());
+        if (is_blank(filler.byte)) {
+            set_background(console::background_of(filler.attribute), out);
+        } else if (!colours_) {
+            set_colours(console::kNormalAttribute, out);
+        }
+    } else {
+        reset_colours(out);
     }
     move_to(console::Position{bottom, cursor_ ? cursor_->column : 1}, out);
     out.append(static_cast<std::size_t>(n), '\n');
     for (int row = 1; row <= bottom; ++row)
-        for (int column = 1; column <= console::kColumns; ++column)
-            shown_.cell(row, column) =
-                row + n <= bottom ? shown_.cell(row + n, column) : console::Cell{' ', *colours_};
+        for (int column = 1; column <= console::kColumns; ++column) {
+            if (row + n <= bottom) {
+                const bool was_unknown = unknown_[cell_index(row + n, column)];
+                set_shown(row, column, shown_.cell(row + n, column));
+                unknown_[cell_index(row, column)] = was_unknown;
+            } else if (in_colour) {
+                set_shown(row, column, console::Cell{' ', *colours_});
+            } else {
+                unknown_[cell_index(row, column)] = true;
+            }
+        }
 }
 
-// Draws the changed cells in the cheaper of two orders: row by row, or
-// colour by colour (all blanks first, then the cells of each colour row by
-// row), which saves colour changes where colours alternate along the rows
-// but costs cursor moves.
+// Draws the changed cells in the cheapest of up to three orders: row by
+// row; colour by colour (all blanks first, then the cells of each colour,
+// nearest run first); and, outside UTF-8, row by row with the line-drawing
+// glyphs left to the end. Rendering each is worth it because none wins on
+// its own: the main screen's frame, labels and fields alternate colours
+// along every row, where colour by colour saves an SGR per change and
+// draws a frame's sides down their columns (the bench's first screen:
+// 2248 bytes instead of 2418 for xterm in UTF-8, 1318 instead of 1667 in
+// C); where the terminal lacks bce every blank is written and row by row
+// wins, as it does for a small change; and where entering and leaving the
+// line-drawing set is long (ESC ( 0 and ESC ( B, six bytes around each of
+// the frame's sides on vt220) drawing its glyphs together saves more than
+// the moves back to them cost (2607 bytes instead of 2705 there).
 void ScreenUpdater::draw_changes(const console::Screen& next, std::string& out) {
     std::vector<console::Attribute> colours;
     if (colours_) colours.push_back(*colours_);
+    bool line_drawing = false;
     for (int row = 1; row <= visible_rows(); ++row)
         for (int column = 1; column <= visible_columns(); ++column) {
             const console::Cell& cell = next.cell(row, column);
-            if (!is_blank(cell.byte) && !looks_same(shown_.cell(row, column), cell) &&
-                std::find(colours.begin(), colours.end(), cell.attribute) == colours.end())
+            if (is_blank(cell.byte) || shows(row, column, cell)) continue;
+            line_drawing = line_drawing || is_line_drawing(cell);
+            if (std::find(colours.begin(), colours.end(), cell.attribute) == colours.end())
                 colours.push_back(cell.attribute);
         }
-    if (colours.size() <= 1) {
+    const bool by_colour = colours.size() > 1;
+    if (!by_colour && !line_drawing) {
         draw_pass(next, CellsToDraw{}, out);
         return;
     }
-    ScreenUpdater by_colour = *this;
-    std::string by_colour_bytes;
-    by_colour.draw_pass(next, CellsToDraw{CellsToDraw::Kind::Blanks}, by_colour_bytes);
-    for (const console::Attribute colour : colours)
-        by_colour.draw_colour(next, colour, by_colour_bytes);
-
-    std::string by_row_bytes;
-    draw_pass(next, CellsToDraw{}, by_row_bytes);
-    if (by_colour_bytes.size() < by_row_bytes.size()) {
-        *this = std::move(by_colour);
-        out += by_colour_bytes;
-    } else {
-        out += by_row_bytes;
+    std::optional<ScreenUpdater> best;
+    std::string best_bytes;
+    const auto consider = [&](ScreenUpdater&& drawn, std::string&& bytes) {
+        if (best && bytes.size() >= best_bytes.size()) return;
+        best.emplace(std::move(drawn));
+        best_bytes = std::move(bytes);
+    };
+    {
+        ScreenUpdater drawn = *this;
+        std::string bytes;
+        drawn.draw_pass(next, CellsToDraw{}, bytes);
+        consider(std::move(drawn), std::move(bytes));
     }
+    if (by_colour) {
+        ScreenUpdater drawn = *this;
+        std::string bytes;
+        drawn.draw_pass(next, CellsToDraw{CellsToDraw::Kind::Blanks}, bytes);
+        for (const console::Attribute colour : colours)
+            drawn.draw_colour(next, colour, CellsToDraw::Glyphs::Any, bytes);
+        consider(std::move(drawn), std::move(bytes));
+    }
+    if (line_drawing) {
+        ScreenUpdater drawn = *this;
+        std::string bytes;
+        drawn.draw_pass(next,
+                        CellsToDraw{CellsToDraw::Kind::All, 0, CellsToDraw::Glyphs::NotLineDrawing},
+                        bytes);
+        drawn.draw_line_drawing(next, colours, bytes);
+        consider(std::move(drawn), std::move(bytes));
+    }
+    *this = std::move(*best);
+    out += best_bytes;
 }
 
 // The changed cells of one colour, run by run, each time going on with
@@ -259,7 +300,7 @@ void ScreenUpdater::draw_changes(const console::Screen& next, std::string& out) 
 // down their columns, which costs less than crossing the rows. Past a few
 // hundred runs the search would cost more than it saves.
 void ScreenUpdater::draw_colour(const console::Screen& next, console::Attribute colour,
-                                std::string& out) {
+                                CellsToDraw::Glyphs glyphs, std::string& out) {
     struct Run {
         int row;
         int first;
@@ -268,8 +309,8 @@ void ScreenUpdater::draw_colour(const console::Screen& next, console::Attribute 
     std::vector<Run> runs;
     const auto wanted = [&](int row, int column) {
         const console::Cell& cell = next.cell(row, column);
-        return !is_blank(cell.byte) && cell.attribute == colour &&
-               !looks_same(shown_.cell(row, column), cell);
+        return !is_blank(cell.byte) && cell.attribute == colour && takes(glyphs, cell) &&
+               !shows(row, column, cell);
     };
     for (int row = 1; row <= visible_rows(); ++row)
         for (int column = 1; column <= visible_columns(); ++column) {
@@ -281,7 +322,7 @@ void ScreenUpdater::draw_colour(const console::Screen& next, console::Attribute 
         }
     constexpr std::size_t kMostRunsSearched = 200;
     if (runs.size() > kMostRunsSearched) {
-        draw_pass(next, CellsToDraw{CellsToDraw::Kind::OneColour, colour}, out);
+        draw_pass(next, CellsToDraw{CellsToDraw::Kind::OneColour, colour, glyphs}, out);
         return;
     }
     std::vector<bool> drawn(runs.size(), false);
@@ -305,8 +346,40 @@ void ScreenUpdater::draw_colour(const console::Screen& next, console::Attribute 
 
 // One pass row by row over the changed cells: all of them, only the
 // blanks, or only the non-blank cells in one colour.
+bool ScreenUpdater::is_line_drawing(const console::Cell& cell) const {
+    return !is_blank(cell.byte) && glyph_of(cell.byte).line_drawing;
+}
+
+bool ScreenUpdater::takes(CellsToDraw::Glyphs glyphs, const console::Cell& cell) const {
+    switch (glyphs) {
+        case CellsToDraw::Glyphs::Any:
+            return true;
+        case CellsToDraw::Glyphs::NotLineDrawing:
+            return !is_line_drawing(cell);
+        case CellsToDraw::Glyphs::LineDrawingOnly:
+            return is_line_drawing(cell);
+    }
+    return true;
+}
+
+void ScreenUpdater::draw_line_drawing(const console::Screen& next,
+                                      const std::vector<console::Attribute>& colours,
+                                      std::string& out) {
+    std::vector<console::Attribute> drawn = colours;
+    for (int row = 1; row <= visible_rows(); ++row)
+        for (int column = 1; column <= visible_columns(); ++column) {
+            const console::Cell& cell = next.cell(row, column);
+            if (is_line_drawing(cell) && !shows(row, column, cell) &&
+                std::find(drawn.begin(), drawn.end(), cell.attribute) == drawn.end())
+                drawn.push_back(cell.attribute);
+        }
+    for (const console::Attribute colour : drawn)
+        draw_colour(next, colour, CellsToDraw::Glyphs::LineDrawingOnly, out);
+}
+
 void ScreenUpdater::draw_pass(const console::Screen& next, CellsToDraw which, std::string& out) {
-    const auto wanted = [which](const console::Cell& cell) {
+    const auto wanted = [this, which](const console::Cell& cell) {
+        if (!takes(which.glyphs, cell)) return false;
         switch (which.kind) {
             case CellsToDraw::Kind::All:
                 return true;
@@ -322,7 +395,7 @@ void ScreenUpdater::draw_pass(const console::Screen& next, CellsToDraw which, st
         int column = 1;
         while (column <= columns) {
             const console::Cell& cell = next.cell(row, column);
-            if (looks_same(shown_.cell(row, column), cell) || !wanted(cell)) {
+            if (shows(row, column, cell) || !wanted(cell)) {
                 ++column;
                 continue;
             }
@@ -337,61 +410,67 @@ void ScreenUpdater::draw_pass(const console::Screen& next, CellsToDraw which, st
                        console::background_of(next.cell(row, run_end + 1).attribute) ==
                            background) {
                     ++run_end;
-                    if (!looks_same(shown_.cell(row, run_end), next.cell(row, run_end)))
-                        last_changed = run_end;
+                    if (!shows(row, run_end, next.cell(row, run_end))) last_changed = run_end;
                 }
                 const bool to_edge = run_end == columns && size_.columns <= console::kColumns;
                 const int length = (to_edge ? run_end : last_changed) - column + 1;
-                const bool erasable = to_edge || terminal().erases_characters;
-                if (erasable && (length >= kShortestErasedRun || (to_edge && length > 3))) {
-                    set_background(background, out);
-                    out += to_edge ? std::string("\x1b[K") : csi_count(length, 'X');
-                    for (int c = column; c < column + length; ++c)
-                        shown_.cell(row, c) = console::Cell{' ', *colours_};
-                    column += length;
-                    continue;
+                // Erasing fills in the terminal's own background where it
+                // does not erase in colour, and no cell of the program's
+                // has that: there the blanks are written.
+                BlankCosts costs;
+                costs.written = written_blanks_cost(length, terminal().repeats);
+                if (terminal().erases_in_colour) {
+                    if (to_edge) {
+                        costs.erased_to_end = 3;
+                    } else if (terminal().erases_characters) {
+                        costs.erased_stretch = erased_stretch_cost(length);
+                    } else if (which.kind == CellsToDraw::Kind::All &&
+                               size_.columns <= console::kColumns) {
+                        // Without erasing a stretch, the row is erased from
+                        // the blanks to its end, or from its start to them,
+                        // and what stood on the other side drawn again.
+                        costs.erased_to_end =
+                            redraw_costs(next, row, run_end + 1, columns, background) + 3;
+                        if (terminal().erases_to_row_start)
+                            costs.erased_from_start =
+                                redraw_costs(next, row, 1, column - 1, background) + 4 +
+                                movement(console::Position{row, run_end}).size() +
+                                movement(console::Position{row, 1}).size();
+                    }
                 }
-                // Without erasing a stretch, the row is erased from the
-                // blanks to its end, or from its start to them, and what
-                // stood on the other side drawn again, when that is
-                // shorter than writing the blanks.
-                if (!erasable && which.kind == CellsToDraw::Kind::All &&
-                    size_.columns <= console::kColumns) {
-                    const std::size_t spaces = static_cast<std::size_t>(length);
-                    const std::size_t to_end =
-                        redraw_costs(next, row, run_end + 1, columns, background) + 3;
-                    const std::size_t from_start =
-                        terminal().erases_to_row_start
-                            ? redraw_costs(next, row, 1, column - 1, background) + 4 +
-                                  movement(console::Position{row, run_end}).size() +
-                                  movement(console::Position{row, 1}).size()
-                            : std::string::npos;
-                    if (to_end < spaces && to_end <= from_start) {
+                switch (cheapest_blanking(costs)) {
+                    case BlankForm::Written:
+                        break;
+                    case BlankForm::ErasedStretch:
+                        set_background(background, out);
+                        out += csi_count(length, 'X');
+                        for (int c = column; c < column + length; ++c)
+                            set_shown(row, c, console::Cell{' ', *colours_});
+                        column += length;
+                        continue;
+                    case BlankForm::ErasedToEnd:
                         set_background(background, out);
                         out += "\x1b[K";
                         for (int c = column; c <= columns; ++c)
-                            shown_.cell(row, c) = console::Cell{' ', *colours_};
+                            set_shown(row, c, console::Cell{' ', *colours_});
                         column = run_end + 1;
                         continue;
-                    }
-                    if (from_start < spaces) {
+                    case BlankForm::ErasedFromStart:
                         move_to(console::Position{row, run_end}, out);
                         set_background(background, out);
                         out += "\x1b[1K";
                         for (int c = 1; c <= run_end; ++c)
-                            shown_.cell(row, c) = console::Cell{' ', *colours_};
+                            set_shown(row, c, console::Cell{' ', *colours_});
                         // What stood left of the blanks is drawn again.
                         column = 1;
                         continue;
-                    }
                 }
             }
             // A run of the same cell is written at once; with a repeat it
             // may take in cells already shown.
             int same_end = column;
-            while (same_end < columns && next.cell(row, same_end + 1) == cell &&
-                   (terminal().repeats ||
-                    !looks_same(shown_.cell(row, same_end + 1), next.cell(row, same_end + 1))))
+            while (same_end < columns && looks_same(next.cell(row, same_end + 1), cell) &&
+                   (terminal().repeats || !shows(row, same_end + 1, next.cell(row, same_end + 1))))
                 ++same_end;
             write_cells(next, row, column, same_end, out);
             column = same_end + 1;
@@ -438,19 +517,21 @@ void ScreenUpdater::write_cells(const console::Screen& next, int row, int first,
     while (column <= last) {
         const console::Cell& cell = next.cell(row, column);
         int same_end = column;
-        while (same_end < last && next.cell(row, same_end + 1) == cell) ++same_end;
+        while (same_end < last && looks_same(next.cell(row, same_end + 1), cell)) ++same_end;
         write_cell(row, column, cell, out);
         const int repeats = same_end - column;
-        const std::size_t glyph_bytes = is_blank(cell.byte) ? 1 : glyph_of(cell.byte).text.size();
-        const std::string repeat = "\x1b[" + std::to_string(repeats) + "b";
+        const GlyphSet::Glyph blank{" ", false};
+        const GlyphSet::Glyph& glyph = is_blank(cell.byte) ? blank : glyph_of(cell.byte);
+        const std::string repeated = repeat(repeats);
         // Without autowrap switched off, a repeat into the last column
         // would leave a wrap pending after it.
         const bool repeat_fits = terminal().autowrap_switch || same_end < size_.columns;
         if (repeats > 0 && terminal().repeats && repeat_fits &&
-            repeat.size() < static_cast<std::size_t>(repeats) * glyph_bytes) {
-            out += repeat;
+            may_repeat(glyph.text, glyph.line_drawing) &&
+            repeated.size() < static_cast<std::size_t>(repeats) * glyph.text.size()) {
+            out += repeated;
             for (int c = column + 1; c <= same_end; ++c)
-                shown_.cell(row, c) = shown_.cell(row, column);
+                set_shown(row, c, shown_.cell(row, column));
             if (cursor_) cursor_ = console::Position{row, std::min(same_end + 1, size_.columns)};
             column = same_end + 1;
             continue;
@@ -460,13 +541,10 @@ void ScreenUpdater::write_cells(const console::Screen& next, int row, int first,
     }
 }
 
-// Inside the line-drawing set, DEC's letters and signs below 0x5F look as
-// they do outside it.
+// Inside the line-drawing set only its own glyphs go out: some terminals
+// show anything else there as an empty box, capitals and digits included.
 bool ScreenUpdater::writes_as_is(const GlyphSet::Glyph& glyph) const {
-    if (glyph.line_drawing) return line_drawing_on_;
-    if (!line_drawing_on_) return true;
-    return capabilities_->glyphs.line_drawing_keeps_ascii() && glyph.text.size() == 1 &&
-           static_cast<unsigned char>(glyph.text[0]) < 0x5F;
+    return glyph.line_drawing == line_drawing_on_;
 }
 
 void ScreenUpdater::switch_line_drawing(const GlyphSet::Glyph& glyph, std::string& out) {
@@ -483,14 +561,15 @@ void ScreenUpdater::write_cell(int row, int column, const console::Cell& cell, s
         return;
     if (is_blank(cell.byte)) {
         set_background(console::background_of(cell.attribute), out);
+        switch_line_drawing(GlyphSet::Glyph{" ", false}, out);
         out += ' ';
-        shown_.cell(row, column) = console::Cell{' ', *colours_};
+        set_shown(row, column, console::Cell{' ', *colours_});
     } else {
         set_colours(cell.attribute, out);
         const GlyphSet::Glyph& glyph = glyph_of(cell.byte);
         switch_line_drawing(glyph, out);
         out += glyph.text;
-        shown_.cell(row, column) = cell;
+        set_shown(row, column, cell);
     }
     if (!last_column) {
         cursor_ = console::Position{row, column + 1};
@@ -524,73 +603,41 @@ void ScreenUpdater::move_to(console::Position to, std::string& out) {
     cursor_ = to;
 }
 
-// The cheapest of: an absolute position, a relative move, a carriage
-// return with a move along the row, or line feeds where they cannot
-// scroll; along a row, writing the cells again costs less than a move when
-// they are short and drawn in the current colours.
 std::string ScreenUpdater::movement(console::Position to) const {
-    if (cursor_ == to) return "";
-    std::string best = cursor_position(to);
-    // A move down that starts inside the scroll region stops at its bottom
-    // margin (row 24), so row 25 is reached from above only by position.
-    const int bottom = region_bottom();
-    const bool crosses_bottom_margin =
-        cursor_ && bottom != 0 && cursor_->row <= bottom && to.row > bottom;
-    if (cursor_ && !crosses_bottom_margin) {
-        const console::Position from = *cursor_;
-        const std::string down = vertical_move(from.row, to.row);
-        const std::string candidates[] = {
-            down + horizontal_move(to.row, from.column, to.column),
-            down + "\r" + horizontal_move(to.row, 1, to.column),
-        };
-        for (const std::string& candidate : candidates)
-            if (candidate.size() < best.size()) best = candidate;
-    }
-    return best;
-}
-
-std::string ScreenUpdater::vertical_move(int from, int to) const {
-    if (to == from) return "";
-    if (to < from) return csi_count(from - to, 'A');
-    const std::string by_sequence = csi_count(to - from, 'B');
+    MoveRoom room;
+    room.region_bottom = region_bottom();
     // Without a scroll region a line feed on the last row scrolls the
     // whole screen; above it, it only moves down.
-    const int feeds_to = region_bottom() != 0 ? region_bottom() : size_.rows;
-    // A line feed scrolls on the region's bottom margin; above it, it only
-    // moves down (the output is not post-processed, so the column stays).
-    if (to <= feeds_to && to - from < static_cast<int>(by_sequence.size()))
-        return std::string(static_cast<std::size_t>(to - from), '\n');
-    return by_sequence;
+    room.last_feed_row = room.region_bottom != 0 ? room.region_bottom : size_.rows;
+    room.rewritten = [this](int row, int from, int to_column, std::size_t limit) {
+        return rewritten(row, from, to_column, limit);
+    };
+    return cheapest_move(cursor_, to, room);
 }
 
-std::string ScreenUpdater::horizontal_move(int row, int from, int to) const {
-    if (to == from) return "";
-    if (to < from) {
-        const std::string by_sequence = csi_count(from - to, 'D');
-        if (from - to < static_cast<int>(by_sequence.size()))
-            return std::string(static_cast<std::size_t>(from - to), '\b');
-        return by_sequence;
-    }
-    std::string by_sequence = csi_count(to - from, 'C');
-    // The cells passed over are already right; they can be written again
-    // when the current colours draw them the same.
-    if (!colours_) return by_sequence;
-    std::string rewritten;
+// The cells passed over are already right; they can be written again when
+// the current colours and character set draw them the same.
+std::optional<std::string> ScreenUpdater::rewritten(int row, int from, int to,
+                                                    std::size_t limit) const {
+    if (!colours_) return std::nullopt;
+    std::string text;
     for (int column = from; column < to; ++column) {
+        if (unknown_[cell_index(row, column)]) return std::nullopt;
         const console::Cell& cell = shown_.cell(row, column);
         if (is_blank(cell.byte)) {
-            if (console::background_of(cell.attribute) != console::background_of(*colours_))
-                return by_sequence;
-            rewritten += ' ';
+            if (console::background_of(cell.attribute) != console::background_of(*colours_) ||
+                line_drawing_on_)
+                return std::nullopt;
+            text += ' ';
         } else {
-            if (cell.attribute != *colours_) return by_sequence;
+            if (cell.attribute != *colours_) return std::nullopt;
             const GlyphSet::Glyph& glyph = glyph_of(cell.byte);
-            if (!writes_as_is(glyph)) return by_sequence;
-            rewritten += glyph.text;
+            if (!writes_as_is(glyph)) return std::nullopt;
+            text += glyph.text;
         }
-        if (rewritten.size() >= by_sequence.size()) return by_sequence;
+        if (text.size() >= limit) return std::nullopt;
     }
-    return rewritten;
+    return text;
 }
 
 // SGR for a drawn character: only the parts that change, or all of them
@@ -616,6 +663,13 @@ void ScreenUpdater::set_colours(console::Attribute attribute, std::string& out) 
     }
     out += "\x1b[" + parameters + "m";
     colours_ = attribute;
+    colours_default_ = false;
+}
+
+void ScreenUpdater::reset_colours(std::string& out) {
+    if (!colours_default_) out += "\x1b[m";
+    colours_.reset();
+    colours_default_ = true;
 }
 
 // SGR for a blank: only the background counts.
@@ -624,4 +678,4 @@ void ScreenUpdater::set_background(int background, std::string& out) {
     set_colours(with_background(colours_.value_or(console::kNormalAttribute), background), out);
 }
 
-}  // namespace terminal
+}  // namespace vt

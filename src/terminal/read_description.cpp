@@ -1,4 +1,4 @@
-#include "terminal/terminal_description.hpp"
+#include "terminal/read_description.hpp"
 
 #include <curses.h>
 #include <term.h>
@@ -50,14 +50,7 @@ bool ansi_cursor_addressing() {
 
 }  // namespace
 
-TerminalDescription TerminalDescription::xterm() {
-    TerminalDescription d;
-    for (const char letter : std::string_view("`afgjklmnopqrstuvwxyz{|}~"))
-        d.line_drawing[letter] = letter;
-    return d;
-}
-
-std::optional<TerminalDescription> read_description(const char* term, std::string& why_not) {
+std::optional<vt::TerminalDescription> read_description(const char* term, std::string& why_not) {
     // TERM unset or unknown is mostly a terminal emulator in use whose type
     // has not reached the program, or one the installed terminfo lacks.
     const std::string name_it =
@@ -80,6 +73,11 @@ std::optional<TerminalDescription> read_description(const char* term, std::strin
         why_not.insert(0, "tonequil: ");
         return std::nullopt;
     }
+    // Everything is copied out of the description: it is freed on the way
+    // out, so that reading another one leaks nothing.
+    struct FreedAtEnd {
+        ~FreedAtEnd() { del_curterm(cur_term); }
+    } const freed_at_end;
     std::string missing;
     if (!ansi_cursor_addressing()) missing = "cursor addressing (cup)";
     if (!has("clear"))
@@ -89,10 +87,11 @@ std::optional<TerminalDescription> read_description(const char* term, std::strin
         return std::nullopt;
     }
 
-    TerminalDescription d;
+    vt::TerminalDescription d;
     d.repeats = has("rep");
     d.erases_characters = has("ech");
     d.erases_to_row_start = has("el1");
+    d.erases_in_colour = flag("bce");
     d.scroll_region = has("csr");
     d.autowrap_switch = has("rmam") && has("smam");
     d.wrap_waits = flag("xenl");
