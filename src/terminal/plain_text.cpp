@@ -2,7 +2,7 @@
 
 namespace terminal {
 
-std::string plain_text(const console::Screen& screen, const GlyphSet& glyphs) {
+std::string plain_text(const console::Screen& screen, const vt::GlyphSet& glyphs) {
     std::string text;
     for (int row = 1; row <= console::kRows; ++row) {
         for (int column = 1, last = screen.text_columns(row); column <= last; ++column)

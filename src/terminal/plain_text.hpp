@@ -5,12 +5,12 @@
 #include <string>
 
 #include "console/screen.hpp"
-#include "terminal/glyph_set.hpp"
+#include "vt/glyph_set.hpp"
 
 namespace terminal {
 
 // Each row's glyphs as `glyphs` has them (the locale's character set),
 // trailing blanks removed, and a line feed after every row.
-std::string plain_text(const console::Screen& screen, const GlyphSet& glyphs);
+std::string plain_text(const console::Screen& screen, const vt::GlyphSet& glyphs);
 
 }  // namespace terminal
