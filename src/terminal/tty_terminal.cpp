@@ -59,6 +59,7 @@
 #include "terminal/plain_text.hpp"
 #include "terminal/too_small_notice.hpp"
 #include "terminal/tty_signals.hpp"
+#include "vt/cursor_moves.hpp"
 
 namespace terminal {
 namespace {
@@ -254,8 +255,10 @@ void TtyTerminal::push_keyboard_flags() {
 void TtyTerminal::take_answers() {
     if (decoder_.take_keyboard_protocol_answer() && !keyboard_flags_ && !finished_)
         push_keyboard_flags();
-    if (const std::optional<console::Position> report = decoder_.take_cursor_report())
+    if (const std::optional<console::Position> report = decoder_.take_cursor_report()) {
         cursor_report_ = report;
+        left_below_at_ = report->row > console::kRows ? report : std::nullopt;
+    }
     if (decoder_.take_device_attributes()) answer_owed_since_.reset();
 }
 
@@ -306,6 +309,7 @@ void TtyTerminal::show(const console::Screen& screen, console::CursorShape curso
     last_screen_ = screen;
     last_cursor_ = cursor;
     shown_ = true;
+    left_below_at_.reset();
     if (!output_is_tty_ || finished_) return;
     redraw_if_signalled();
     if (too_small()) {
@@ -457,6 +461,7 @@ void TtyTerminal::resume(const console::Screen& screen) {
     // Where the other program left the cursor, asked before anything
     // moves it; not of a terminal that has left a query unanswered.
     cursor_report_.reset();
+    left_below_at_.reset();
     if (keyboard_on_output_ && !seems_silent()) {
         decoder_.expect_cursor_report();
         ask(kCursorQuery);
@@ -499,6 +504,10 @@ void TtyTerminal::finish(const console::Screen& screen) {
             // below it.
             show_too_small_notice();
             output_ += "\r\n";
+        } else if (left_below_program_rows(screen)) {
+            // Setting the program's modes again after the hand-off moved
+            // the terminal's cursor; it goes back where the report put it.
+            output_ += vt::cursor_position(*left_below_at_);
         } else {
             updater_.update(screen, last_cursor_, size_, output_);
         }
@@ -511,6 +520,19 @@ void TtyTerminal::finish(const console::Screen& screen) {
     // What was changed has been given back just now.
     tty_signals::leave(tty_signals::Strings::Skip);
     finished_ = true;
+}
+
+// On a terminal taller than the program's 25 rows, another program's
+// output ran on below them and the program has changed nothing since but
+// the line end that follows a cursor on row 25: what comes next goes on
+// where that program left the cursor, not over its last lines.
+bool TtyTerminal::left_below_program_rows(const console::Screen& screen) const {
+    if (!left_below_at_) return false;
+    console::Screen unchanged = last_screen_;
+    if (screen.scroll_count == unchanged.scroll_count + 1)
+        console::scroll_rows(unchanged, screen.cell(console::kLastScrollingRow, 1).attribute);
+    unchanged.cursor = screen.cursor;
+    return unchanged == screen;
 }
 
 // One write of everything gathered, however the terminal takes it.

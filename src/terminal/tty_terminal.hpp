@@ -77,6 +77,7 @@ class TtyTerminal final : public console::Terminal {
     void push_keyboard_flags();
     void note_cooked_type_ahead();
     bool too_small() const;
+    bool left_below_program_rows(const console::Screen& screen) const;
     void show_too_small_notice();
 
     bool input_is_tty_ = false;
@@ -95,6 +96,10 @@ class TtyTerminal final : public console::Terminal {
     std::optional<std::chrono::steady_clock::time_point> answer_owed_since_;
     // The cursor position reported since the last resume(), until taken.
     std::optional<console::Position> cursor_report_;
+    // Where the last report put the cursor when that was below the
+    // program's 25 rows (another program wrote there), until anything is
+    // drawn.
+    std::optional<console::Position> left_below_at_;
     // The input's cooked modes turn Enter (CR) into LF: so they did with
     // the bytes queued before raw mode was set, the first `cooked_bytes_`
     // read since.

@@ -146,6 +146,45 @@ TEST(Page, TheDiallersOutputAppearsBelowThePromptLine) {
     EXPECT_TRUE(same_modes(session.modes_now(), session.modes_before()));
 }
 
+// On a terminal taller than the program's 25 rows the dialler's lines run
+// on below row 25; what comes after the program starts below the last of
+// them, not over them on row 25.
+TEST(Page, OnATallerTerminalWhatFollowsStartsBelowTheDiallersLines) {
+    ScratchDirectory directory;
+    directory.write_file("TONEQUIL.CFG", "5550100\r\nCOM2\r\n");
+    directory.write_file("DIALDIR.DIR", directory_record("Ann", "555-0134", "Default"));
+    const std::string dialler_directory =
+        std::filesystem::path(VOXIMARK_BINARY).parent_path().string();
+    LaunchOptions options;
+    options.rows = 45;
+    options.environment = {{"PATH", dialler_directory + ":/usr/bin:/bin"},
+                           {"VOXIMARK_DRY_RUN", "1"},
+                           {"COMSPEC", std::nullopt}};
+    PtySession session(directory, options);
+    ASSERT_TRUE(session.pump_until([&] {
+        return session.row_text(22).starts_with(" │ Tonequil Command:") && session.cursor_visible();
+    })) << session.dump();
+    session.send("1\r");
+    ASSERT_TRUE(session.wait_for_exit()) << session.dump();
+    EXPECT_EQ(session.exit_code(), 0);
+    const auto find_row = [&](std::string_view start) {
+        for (int row = 1; row <= session.rows(); ++row) {
+            if (session.row_text(row).starts_with(start)) return row;
+        }
+        return 0;
+    };
+    ASSERT_TRUE(session.pump_until([&] {
+        return find_row("outcome: dry run, nothing sent") != 0 && session.cursor_visible();
+    })) << session.dump();
+    const int outcome_row = find_row("outcome: dry run, nothing sent");
+    ASSERT_GT(outcome_row, 25) << session.dump();
+    // Every line of the plan is still there, and the cursor waits below it.
+    EXPECT_NE(find_row("step 5: send \"ATDT5550100#;\\r\""), 0) << session.dump();
+    EXPECT_NE(find_row("redial: off"), 0) << session.dump();
+    EXPECT_EQ(session.cursor().row, outcome_row + 1) << session.dump();
+    EXPECT_EQ(session.cursor().column, 1) << session.dump();
+}
+
 // A modem on another device than the PC's serial port: TONEQUIL.CFG keeps
 // COM1, VOXIMARK_COM1 names the device, and the page reaches the modem
 // there, its lock file named after that device.
