@@ -107,12 +107,8 @@ TEST(Page, TheDiallersOutputAppearsBelowThePromptLine) {
     ScratchDirectory directory;
     directory.write_file("TONEQUIL.CFG", "5550100\r\nCOM2\r\n");
     directory.write_file("DIALDIR.DIR", directory_record("Ann", "555-0134", "Default"));
-    const std::string dialler_directory =
-        std::filesystem::path(VOXIMARK_BINARY).parent_path().string();
     LaunchOptions options;
-    options.environment = {{"PATH", dialler_directory + ":/usr/bin:/bin"},
-                           {"VOXIMARK_DRY_RUN", "1"},
-                           {"COMSPEC", std::nullopt}};
+    options.environment = dry_run_dialler_environment();
     PtySession session(directory, options);
     const std::vector<std::string> at_prompt = ExpectedScreen::main_screen("5550100", "COM2")
                                                    .entry(1, "Ann", "555-0134", "Default")
@@ -125,24 +121,19 @@ TEST(Page, TheDiallersOutputAppearsBelowThePromptLine) {
 
     // The prompt line with the typed entry number, then the dialler's lines
     // from the start of the row below, with the delay "Default" as 6 s.
-    const auto find_row = [&](std::string_view start) {
-        for (int row = 1; row <= session.rows(); ++row) {
-            if (session.row_text(row).starts_with(start)) return row;
-        }
-        return 0;
-    };
     ASSERT_TRUE(session.pump_until([&] {
-        return find_row("outcome: dry run, nothing sent") != 0 && session.cursor_visible();
+        return session.row_starting_with("outcome: dry run, nothing sent") != 0 &&
+               session.cursor_visible();
     })) << session.dump();
-    const int prompt_row = find_row(" │ Tonequil Command: 1 ");
+    const int prompt_row = session.row_starting_with(" │ Tonequil Command: 1 ");
     ASSERT_NE(prompt_row, 0) << session.dump();
     EXPECT_TRUE(session.row_text(prompt_row + 1).starts_with("dry run: nothing is opened or sent"))
         << session.dump();
     EXPECT_TRUE(session.row_text(prompt_row + 2).starts_with("device: /dev/ttyS1 (COM2)"))
         << session.dump();
-    EXPECT_NE(find_row("step 3: send \"ATDT5550134;\\r\""), 0) << session.dump();
-    EXPECT_NE(find_row("step 4: wait 6 s"), 0) << session.dump();
-    EXPECT_NE(find_row("step 5: send \"ATDT5550100#;\\r\""), 0) << session.dump();
+    EXPECT_NE(session.row_starting_with("step 3: send \"ATDT5550134;\\r\""), 0) << session.dump();
+    EXPECT_NE(session.row_starting_with("step 4: wait 6 s"), 0) << session.dump();
+    EXPECT_NE(session.row_starting_with("step 5: send \"ATDT5550100#;\\r\""), 0) << session.dump();
     EXPECT_TRUE(same_modes(session.modes_now(), session.modes_before()));
 }
 
@@ -153,13 +144,9 @@ TEST(Page, OnATallerTerminalWhatFollowsStartsBelowTheDiallersLines) {
     ScratchDirectory directory;
     directory.write_file("TONEQUIL.CFG", "5550100\r\nCOM2\r\n");
     directory.write_file("DIALDIR.DIR", directory_record("Ann", "555-0134", "Default"));
-    const std::string dialler_directory =
-        std::filesystem::path(VOXIMARK_BINARY).parent_path().string();
     LaunchOptions options;
     options.rows = 45;
-    options.environment = {{"PATH", dialler_directory + ":/usr/bin:/bin"},
-                           {"VOXIMARK_DRY_RUN", "1"},
-                           {"COMSPEC", std::nullopt}};
+    options.environment = dry_run_dialler_environment();
     PtySession session(directory, options);
     ASSERT_TRUE(session.pump_until([&] {
         return session.row_text(22).starts_with(" │ Tonequil Command:") && session.cursor_visible();
@@ -167,20 +154,15 @@ TEST(Page, OnATallerTerminalWhatFollowsStartsBelowTheDiallersLines) {
     session.send("1\r");
     ASSERT_TRUE(session.wait_for_exit()) << session.dump();
     EXPECT_EQ(session.exit_code(), 0);
-    const auto find_row = [&](std::string_view start) {
-        for (int row = 1; row <= session.rows(); ++row) {
-            if (session.row_text(row).starts_with(start)) return row;
-        }
-        return 0;
-    };
     ASSERT_TRUE(session.pump_until([&] {
-        return find_row("outcome: dry run, nothing sent") != 0 && session.cursor_visible();
+        return session.row_starting_with("outcome: dry run, nothing sent") != 0 &&
+               session.cursor_visible();
     })) << session.dump();
-    const int outcome_row = find_row("outcome: dry run, nothing sent");
+    const int outcome_row = session.row_starting_with("outcome: dry run, nothing sent");
     ASSERT_GT(outcome_row, 25) << session.dump();
     // Every line of the plan is still there, and the cursor waits below it.
-    EXPECT_NE(find_row("step 5: send \"ATDT5550100#;\\r\""), 0) << session.dump();
-    EXPECT_NE(find_row("redial: off"), 0) << session.dump();
+    EXPECT_NE(session.row_starting_with("step 5: send \"ATDT5550100#;\\r\""), 0) << session.dump();
+    EXPECT_NE(session.row_starting_with("redial: off"), 0) << session.dump();
     EXPECT_EQ(session.cursor().row, outcome_row + 1) << session.dump();
     EXPECT_EQ(session.cursor().column, 1) << session.dump();
 }

@@ -380,6 +380,20 @@ std::string PtySession::row_text(int row) const {
     return text;
 }
 
+int PtySession::row_starting_with(std::string_view start) const {
+    for (int row = 1; row <= rows(); ++row)
+        if (row_text(row).starts_with(start)) return row;
+    return 0;
+}
+
+std::vector<std::pair<std::string, std::optional<std::string>>> dry_run_dialler_environment() {
+    const std::string dialler_directory =
+        std::filesystem::path(VOXIMARK_BINARY).parent_path().string();
+    return {{"PATH", dialler_directory + ":/usr/bin:/bin"},
+            {"VOXIMARK_DRY_RUN", "1"},
+            {"COMSPEC", std::nullopt}};
+}
+
 std::vector<std::string> PtySession::screen_rows() const {
     std::vector<std::string> result;
     for (int row = 1; row <= rows(); ++row) result.push_back(row_text(row));

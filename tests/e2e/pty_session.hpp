@@ -93,6 +93,10 @@ struct LaunchOptions {
     std::string typed_before_start;
 };
 
+// The project's own VOXIMARK first on the PATH, told to open and send
+// nothing, and COMSPEC unset: a page shows the dialler's plan on the screen.
+std::vector<std::pair<std::string, std::optional<std::string>>> dry_run_dialler_environment();
+
 struct Cell {
     char32_t glyph = U' ';
     // The PC colour number (0 to 15) of the terminal's palette entry: the
@@ -144,6 +148,8 @@ class PtySession {
     int columns() const { return terminal_.columns(); }
     // 1-based; a row as UTF-8 text without its trailing blanks.
     std::string row_text(int row) const;
+    // The first row whose text starts with `start`; 0 when none does.
+    int row_starting_with(std::string_view start) const;
     std::vector<std::string> screen_rows() const;
     Cell cell(int row, int column) const;
     CursorPosition cursor() const;

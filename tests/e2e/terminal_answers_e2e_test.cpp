@@ -58,13 +58,9 @@ TEST(TerminalAnswersAfterAPage, TheCursorIsWhereTheTerminalReportsItOrTheProgram
         ScratchDirectory directory;
         directory.write_file("TONEQUIL.CFG", "5550100\r\nCOM2\r\n");
         directory.write_file("DIALDIR.DIR", directory_record("Ann", "555-0134", "Default"));
-        const std::string dialler_directory =
-            std::filesystem::path(VOXIMARK_BINARY).parent_path().string();
         LaunchOptions options;
         options.answers = answers;
-        options.environment = {{"PATH", dialler_directory + ":/usr/bin:/bin"},
-                               {"VOXIMARK_DRY_RUN", "1"},
-                               {"COMSPEC", std::nullopt}};
+        options.environment = dry_run_dialler_environment();
         PtySession session(directory, options);
         ASSERT_TRUE(session.pump_until([&] {
             return session.row_text(22).starts_with(" │ Tonequil Command:");
@@ -74,8 +70,7 @@ TEST(TerminalAnswersAfterAPage, TheCursorIsWhereTheTerminalReportsItOrTheProgram
         EXPECT_EQ(session.exit_code(), 0);
         int outcome_row = 0;
         ASSERT_TRUE(session.pump_until([&] {
-            for (int row = 1; row <= session.rows(); ++row)
-                if (session.row_text(row).starts_with("outcome: dry run")) outcome_row = row;
+            outcome_row = session.row_starting_with("outcome: dry run");
             return outcome_row != 0 && session.cursor_visible();
         })) << session.dump();
         EXPECT_TRUE(same_modes(session.modes_now(), session.modes_before()));

@@ -77,19 +77,6 @@ vt::GlyphSet latin1(const vt::TerminalDescription& d) {
     return vt::GlyphSet::single_byte(set, d);
 }
 
-// What a byte shows as in libvterm (the DEC letters as box glyphs).
-char32_t shown_glyph(const vt::GlyphSet& glyphs, std::uint8_t byte) {
-    if (glyphs.is_utf8()) return values::code_point_of(byte);
-    const vt::GlyphSet::Glyph& glyph = glyphs.glyph(byte);
-    const auto letter = static_cast<unsigned char>(glyph.text.at(0));
-    if (!glyph.line_drawing) return letter;
-    static constexpr std::string_view kLetters = "jklmnqtuvwx";
-    static constexpr char32_t kBoxes[] = {U'┘', U'┐', U'┌', U'└', U'┼', U'─',
-                                          U'├', U'┤', U'┴', U'┬', U'│'};
-    const std::size_t at = kLetters.find(static_cast<char>(letter));
-    return at == std::string_view::npos ? U'\0' : kBoxes[at];
-}
-
 console::Attribute attribute(Input& in) {
     return static_cast<console::Attribute>(in.next(0, 255));
 }
@@ -107,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     vt::ScreenUpdater updater(capabilities);
     testing_support::Emulator emulator(terminal_size, capabilities->glyphs.is_utf8());
     emulator.expected_glyph = [&capabilities](std::uint8_t byte) {
-        return shown_glyph(capabilities->glyphs, byte);
+        return testing_support::shown_glyph(capabilities->glyphs, byte);
     };
     testing_support::OutputRules::Terminal rules_terminal;
     rules_terminal.rows = terminal_size.rows;

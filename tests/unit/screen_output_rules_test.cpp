@@ -26,22 +26,9 @@ using console::Screen;
 using testing_support::Emulator;
 using testing_support::OutputRules;
 using testing_support::ScreenChanges;
+using testing_support::shown_glyph;
 using vt::ScreenUpdater;
 using vt::TerminalSize;
-
-// What a byte shows as in libvterm, which reads the DEC line-drawing
-// letters as box glyphs and other bytes as UTF-8 or ISO 8859-1.
-char32_t shown_glyph(const vt::GlyphSet& glyphs, std::uint8_t byte) {
-    if (glyphs.is_utf8()) return values::code_point_of(byte);
-    const vt::GlyphSet::Glyph& glyph = glyphs.glyph(byte);
-    const auto letter = static_cast<unsigned char>(glyph.text.at(0));
-    if (!glyph.line_drawing) return letter;
-    static constexpr std::string_view kLetters = "jklmnqtuvwx";
-    static constexpr char32_t kBoxes[] = {U'┘', U'┐', U'┌', U'└', U'┼', U'─',
-                                          U'├', U'┤', U'┴', U'┬', U'│'};
-    const std::size_t at = kLetters.find(static_cast<char>(letter));
-    return at == std::string_view::npos ? U'\0' : kBoxes[at];
-}
 
 OutputRules::Terminal rules_terminal(const vt::TerminalDescription& d, TerminalSize size) {
     OutputRules::Terminal t;

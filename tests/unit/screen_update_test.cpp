@@ -28,6 +28,7 @@ using console::Position;
 using console::Screen;
 using testing_support::Emulator;
 using testing_support::ScreenChanges;
+using testing_support::shown_glyph;
 using vt::ScreenUpdater;
 using vt::TerminalSize;
 
@@ -70,20 +71,6 @@ std::vector<TerminalKind> terminal_kinds() {
         {"xterm in Latin-1", make(xterm, "ISO-8859-1")},
         {"a bare terminal in the C locale", make(bare_terminal(), "ANSI_X3.4-1968")},
     };
-}
-
-// What a byte shows as on a terminal drawn with `glyphs` (libvterm reads
-// the line-drawing letters as the DEC set's box glyphs).
-char32_t shown_glyph(const vt::GlyphSet& glyphs, std::uint8_t byte) {
-    if (glyphs.is_utf8()) return values::code_point_of(byte);
-    const vt::GlyphSet::Glyph& glyph = glyphs.glyph(byte);
-    const auto letter = static_cast<unsigned char>(glyph.text.at(0));
-    if (!glyph.line_drawing) return letter;  // ISO 8859-1
-    static constexpr std::string_view kLetters = "jklmnqtuvwx";
-    static constexpr char32_t kBoxes[] = {U'┘', U'┐', U'┌', U'└', U'┼', U'─',
-                                          U'├', U'┤', U'┴', U'┬', U'│'};
-    const std::size_t at = kLetters.find(static_cast<char>(letter));
-    return at == std::string_view::npos ? U'\0' : kBoxes[at];
 }
 
 TEST(ScreenUpdateTest, IncrementalUpdatesShowTheModelOnTerminalsOfAnySize) {
