@@ -34,6 +34,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench_run.hpp"
 #include "support/vterm_screen.hpp"
 
 namespace {
@@ -68,27 +69,6 @@ Shown shown(const VtermScreen& terminal) {
     return s;
 }
 
-void write_file(const std::filesystem::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw Failure{"cannot write " + path.string()};
-}
-
-void write_all(int fd, std::string_view bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n > 0) {
-            done += static_cast<std::size_t>(n);
-        } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
-            pollfd room{fd, POLLOUT, 0};
-            poll(&room, 1, 10);
-        } else {
-            return;
-        }
-    }
-}
-
 // One run of the program. Without `complete`, reads until the terminal is
 // quiet and returns what it showed; with it, until it shows that, and
 // returns it. `elapsed` gets the time from the fork to that read.
@@ -104,7 +84,7 @@ Shown run(const char* program, const std::filesystem::path& directory, bool answ
     fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
     VtermScreen terminal(kRows, kColumns);
     terminal.on_answer = [&](std::string_view answer) {
-        if (answers) write_all(master, answer);
+        if (answers) bench::write_all(master, answer);
     };
 
     const std::string home = (directory / "home").string();
@@ -180,11 +160,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path directory = pattern;
     try {
         std::filesystem::create_directory(directory / "home");
-        write_file(directory / "TONEQUIL.CFG", "5550100\r\nCOM1\r\n");
-        write_file(directory / "DIALDIR.DIR",
-                   "\"Ann Baker\" \"555-0134\" \"Default\"\r\n"
-                   "\"Bob Dole\" \"555-0199\" \"Six\"\r\n"
-                   "\"Carol Day\" \"555-0101\" \"Default\"\r\n");
+        if (!bench::write_run_directory(directory)) throw Failure{"cannot write the run directory"};
         Clock::duration elapsed{};
         const Shown complete = run(program, directory, true, nullptr, elapsed);
         if (complete.rows[21].find("Tonequil Command:") == std::string::npos)

@@ -52,6 +52,7 @@
 #define NCURSES_WIDECHAR 1
 #include <ncursesw/curses.h>
 
+#include "bench_run.hpp"
 #include "support/vterm_screen.hpp"
 
 // After libvterm's header: terminfo's names its capabilities as macros
@@ -117,18 +118,7 @@ class PtyChild {
     pid_t pid() const { return pid_; }
 
     void send(std::string_view bytes) {
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);
-            if (n > 0) {
-                done += static_cast<std::size_t>(n);
-            } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
-                pollfd room{master_, POLLOUT, 0};
-                poll(&room, 1, 10);
-            } else {
-                throw Failure{"write to the pty"};
-            }
-        }
+        if (!bench::write_all(master_, bytes)) throw Failure{"write to the pty"};
     }
 
     // Reads whatever comes until the terminal has been quiet for
@@ -221,11 +211,6 @@ struct Setting {
     bool utf8;
 };
 
-void write_file(const std::filesystem::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 // The screens the program showed after each step, for ncurses to draw.
 struct Steps {
     DrawnScreen first, echo, comma, redo, help, back, quit_typed, end;
@@ -234,12 +219,7 @@ struct Steps {
 // The program's own figures; `steps` gets the screens it showed.
 Figures measure_tonequil(const std::filesystem::path& directory, const Setting& setting,
                          Steps& steps) {
-    write_file(directory / "TONEQUIL.CFG", "5550100\r\nCOM1\r\n");
-    write_file(directory / "DIALDIR.DIR",
-               "\"Ann Baker\" \"555-0134\" \"Default\"\r\n"
-               "\"Bob Carter\" \"555-0178\" \"Four\"\r\n"
-               "\"Carla Diaz\" \"555-0112\" \"Ten\"\r\n"
-               "\"Dan Evans\" \"555-0190\" \"Seven\"\r\n");
+    if (!bench::write_run_directory(directory)) throw Failure{"cannot write the run directory"};
     const std::string term = std::string("TERM=") + setting.term;
     const std::string locale = std::string("LC_ALL=") + setting.locale;
     PtyChild child(directory, [&] {
