@@ -272,6 +272,16 @@ bool exited_normally(int status) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// The sample screen, then each key read reported until a q, then the end.
+void show_and_report_keys_until_q(TtyTerminal& terminal, const ChildSide& side) {
+    terminal.show(sample_screen(), CursorShape::Underline);
+    for (Key key; key != Key::of_byte('q');) {
+        key = terminal.read_key();
+        side.report(describe(key));
+    }
+    terminal.finish(sample_screen());
+}
+
 TEST(TtyTerminalTest, RawModeLetsEveryKeyThroughAndTheEndGivesTheTerminalBack) {
     PtyChild child(TerminalSize{}, [](const ChildSide& side) {
         TtyTerminal terminal;
@@ -489,12 +499,7 @@ TEST(TtyTerminalTest, ALateKeyboardProtocolAnswerStillPushesTheFlagsAndTheEndPop
         SCOPED_TRACE(by_signal ? "ended by SIGTERM" : "finished");
         PtyChild child(TerminalSize{}, [](const ChildSide& side) {
             TtyTerminal terminal;
-            terminal.show(sample_screen(), CursorShape::Underline);
-            for (Key key; key != Key::of_byte('q');) {
-                key = terminal.read_key();
-                side.report(describe(key));
-            }
-            terminal.finish(sample_screen());
+            show_and_report_keys_until_q(terminal, side);
         });
         child.hold_answers();
         child.keyboard_protocol_answer = "\x1b[?0u";
@@ -567,12 +572,7 @@ TEST(TtyTerminalTest, TypeAheadFromBeforeTheModesKeepsItsEnter) {
         side.wait_for_go();
         TtyTerminal terminal;
         side.report("raw");
-        terminal.show(sample_screen(), CursorShape::Underline);
-        for (Key key; key != Key::of_byte('q');) {
-            key = terminal.read_key();
-            side.report(describe(key));
-        }
-        terminal.finish(sample_screen());
+        show_and_report_keys_until_q(terminal, side);
     });
     child.type("A\rBob\r");
     // The terminal driver has taken them in its cooked modes.
@@ -596,12 +596,7 @@ TEST(TtyTerminalTest, TypeAheadFromBeforeTheModesKeepsItsEnter) {
 TEST(TtyTerminalTest, ATerminalTooSmallSaysSoUntilItIsLargeEnough) {
     PtyChild child(TerminalSize{}, [](const ChildSide& side) {
         TtyTerminal terminal;
-        terminal.show(sample_screen(), CursorShape::Underline);
-        for (Key key; key != Key::of_byte('q');) {
-            key = terminal.read_key();
-            side.report(describe(key));
-        }
-        terminal.finish(sample_screen());
+        show_and_report_keys_until_q(terminal, side);
     });
     ASSERT_TRUE(child.wait_until_shown(sample_screen()));
     child.resize(TerminalSize{20, 60});
