@@ -16,14 +16,12 @@ namespace {
 // green 2, blue 4).
 constexpr std::array<int, 8> kAnsiColour = {0, 4, 2, 6, 1, 5, 3, 7};
 
-// Spaces, byte 0 and byte 255 all look blank: such cells differ only by
-// their background.
-bool is_blank(std::uint8_t byte) {
-    return values::is_blank_glyph(byte);
-}
+using values::is_blank_glyph;
 
+// Blank cells (a space, byte 0 or byte 255) differ only by their
+// background.
 bool looks_same(const console::Cell& a, const console::Cell& b) {
-    if (is_blank(a.byte) && is_blank(b.byte))
+    if (is_blank_glyph(a.byte) && is_blank_glyph(b.byte))
         return console::background_of(a.attribute) == console::background_of(b.attribute);
     return a == b;
 }
@@ -168,7 +166,7 @@ void ScreenUpdater::repaint_from_blank(const console::Screen& next, std::string&
     for (int row = 1; row <= visible_rows(); ++row)
         for (int column = 1; column <= visible_columns(); ++column) {
             const console::Cell& cell = next.cell(row, column);
-            if (is_blank(cell.byte)) {
+            if (is_blank_glyph(cell.byte)) {
                 ++blanks_in[console::background_of(cell.attribute)];
             } else if (!first_drawn) {
                 first_drawn = cell.attribute;
@@ -207,7 +205,7 @@ void ScreenUpdater::scroll(const console::Screen& next, std::uint64_t count, std
     const bool in_colour = terminal().erases_in_colour;
     if (in_colour) {
         const console::Cell& filler = next.cell(bottom, visible_columns());
-        if (is_blank(filler.byte)) {
+        if (is_blank_glyph(filler.byte)) {
             set_background(console::background_of(filler.attribute), out);
         } else if (!colours_) {
             set_colours(console::kNormalAttribute, out);
@@ -251,7 +249,7 @@ void ScreenUpdater::draw_changes(const console::Screen& next, std::string& out) 
     for (int row = 1; row <= visible_rows(); ++row)
         for (int column = 1; column <= visible_columns(); ++column) {
             const console::Cell& cell = next.cell(row, column);
-            if (is_blank(cell.byte) || shows(row, column, cell)) continue;
+            if (is_blank_glyph(cell.byte) || shows(row, column, cell)) continue;
             line_drawing = line_drawing || is_line_drawing(cell);
             if (std::find(colours.begin(), colours.end(), cell.attribute) == colours.end())
                 colours.push_back(cell.attribute);
@@ -309,7 +307,7 @@ void ScreenUpdater::draw_colour(const console::Screen& next, console::Attribute 
     std::vector<Run> runs;
     const auto wanted = [&](int row, int column) {
         const console::Cell& cell = next.cell(row, column);
-        return !is_blank(cell.byte) && cell.attribute == colour && takes(glyphs, cell) &&
+        return !is_blank_glyph(cell.byte) && cell.attribute == colour && takes(glyphs, cell) &&
                !shows(row, column, cell);
     };
     for (int row = 1; row <= visible_rows(); ++row)
@@ -347,7 +345,7 @@ void ScreenUpdater::draw_colour(const console::Screen& next, console::Attribute 
 // One pass row by row over the changed cells: all of them, only the
 // blanks, or only the non-blank cells in one colour.
 bool ScreenUpdater::is_line_drawing(const console::Cell& cell) const {
-    return !is_blank(cell.byte) && glyph_of(cell.byte).line_drawing;
+    return !is_blank_glyph(cell.byte) && glyph_of(cell.byte).line_drawing;
 }
 
 bool ScreenUpdater::takes(CellsToDraw::Glyphs glyphs, const console::Cell& cell) const {
@@ -384,9 +382,9 @@ void ScreenUpdater::draw_pass(const console::Screen& next, CellsToDraw which, st
             case CellsToDraw::Kind::All:
                 return true;
             case CellsToDraw::Kind::Blanks:
-                return is_blank(cell.byte);
+                return is_blank_glyph(cell.byte);
             case CellsToDraw::Kind::OneColour:
-                return !is_blank(cell.byte) && cell.attribute == which.colour;
+                return !is_blank_glyph(cell.byte) && cell.attribute == which.colour;
         }
         return true;
     };
@@ -400,13 +398,13 @@ void ScreenUpdater::draw_pass(const console::Screen& next, CellsToDraw which, st
                 continue;
             }
             move_to(console::Position{row, column}, out);
-            if (is_blank(cell.byte)) {
+            if (is_blank_glyph(cell.byte)) {
                 // A run of blanks in one background up to its last changed
                 // cell is erased at once when that is shorter.
                 const int background = console::background_of(cell.attribute);
                 int run_end = column;
                 int last_changed = column;
-                while (run_end + 1 <= columns && is_blank(next.cell(row, run_end + 1).byte) &&
+                while (run_end + 1 <= columns && is_blank_glyph(next.cell(row, run_end + 1).byte) &&
                        console::background_of(next.cell(row, run_end + 1).attribute) ==
                            background) {
                     ++run_end;
@@ -492,17 +490,17 @@ std::size_t ScreenUpdater::redraw_costs(const console::Screen& next, int row, in
     std::optional<console::Attribute> colour;
     for (int column = std::max(first, 1); column <= std::min(last, visible_columns()); ++column) {
         const console::Cell& cell = next.cell(row, column);
-        if (is_blank(cell.byte) && console::background_of(cell.attribute) == background) {
+        if (is_blank_glyph(cell.byte) && console::background_of(cell.attribute) == background) {
             if (gap >= 0) ++gap;
             continue;
         }
-        cost += is_blank(cell.byte) ? 1 : glyph_of(cell.byte).text.size();
+        cost += is_blank_glyph(cell.byte) ? 1 : glyph_of(cell.byte).text.size();
         if (gap < 0 || gap > kLongestGapWritten) {
             cost += kMove;
         } else {
             cost += static_cast<std::size_t>(gap);
         }
-        if (!is_blank(cell.byte) && colour != cell.attribute) {
+        if (!is_blank_glyph(cell.byte) && colour != cell.attribute) {
             cost += kColourChange;
             colour = cell.attribute;
         }
@@ -521,7 +519,7 @@ void ScreenUpdater::write_cells(const console::Screen& next, int row, int first,
         write_cell(row, column, cell, out);
         const int repeats = same_end - column;
         const GlyphSet::Glyph blank{" ", false};
-        const GlyphSet::Glyph& glyph = is_blank(cell.byte) ? blank : glyph_of(cell.byte);
+        const GlyphSet::Glyph& glyph = is_blank_glyph(cell.byte) ? blank : glyph_of(cell.byte);
         const std::string repeated = repeat(repeats);
         // Without autowrap switched off, a repeat into the last column
         // would leave a wrap pending after it.
@@ -559,7 +557,7 @@ void ScreenUpdater::write_cell(int row, int column, const console::Cell& cell, s
     // scroll on the bottom right cell: it stays as it is.
     if (last_column && row >= size_.rows && !terminal().autowrap_switch && !terminal().wrap_waits)
         return;
-    if (is_blank(cell.byte)) {
+    if (is_blank_glyph(cell.byte)) {
         set_background(console::background_of(cell.attribute), out);
         switch_line_drawing(GlyphSet::Glyph{" ", false}, out);
         out += ' ';
@@ -624,7 +622,7 @@ std::optional<std::string> ScreenUpdater::rewritten(int row, int from, int to,
     for (int column = from; column < to; ++column) {
         if (unknown_[cell_index(row, column)]) return std::nullopt;
         const console::Cell& cell = shown_.cell(row, column);
-        if (is_blank(cell.byte)) {
+        if (is_blank_glyph(cell.byte)) {
             if (console::background_of(cell.attribute) != console::background_of(*colours_) ||
                 line_drawing_on_)
                 return std::nullopt;
