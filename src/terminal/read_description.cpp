@@ -92,6 +92,8 @@ std::optional<vt::TerminalDescription> read_description(const char* term, std::s
     d.erases_characters = has("ech");
     d.erases_to_row_start = has("el1");
     d.erases_in_colour = flag("bce");
+    d.colours = tigetnum("colors") >= 8;
+    d.bold = has("bold");
     d.scroll_region = has("csr");
     d.autowrap_switch = has("rmam") && has("smam");
     d.wrap_waits = flag("xenl");

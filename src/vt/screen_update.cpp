@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,14 @@ namespace {
 constexpr std::array<int, 8> kAnsiColour = {0, 4, 2, 6, 1, 5, 3, 7};
 
 using values::is_blank_glyph;
+
+constexpr console::Attribute kBlinkBit = 0x80;
+
+// The terminal's own colours and rendition; erasing to the row's end and
+// from its start to the cursor.
+constexpr std::string_view kResetRendition = "\x1b[m";
+constexpr std::string_view kEraseToEnd = "\x1b[K";
+constexpr std::string_view kEraseFromStart = "\x1b[1K";
 
 // Blank cells (a space, byte 0 or byte 255) differ only by their
 // background.
@@ -57,6 +66,29 @@ int ScreenUpdater::region_bottom() const {
     if (!terminal().scroll_region) return 0;
     const int bottom = std::min(size_.rows, console::kLastScrollingRow);
     return bottom >= 2 ? bottom : 0;
+}
+
+bool ScreenUpdater::erases_in_colour() const {
+    // Without colours every cell has the terminal's own background, which
+    // is what erasing fills in.
+    return terminal().erases_in_colour || !terminal().colours;
+}
+
+console::Attribute ScreenUpdater::look_of(console::Attribute attribute) const {
+    if (terminal().colours) return attribute;
+    const bool bright = terminal().bold && console::foreground_of(attribute) >= 8;
+    const auto look = console::make_attribute(bright ? 15 : 7, 0);
+    return static_cast<console::Attribute>(look | (attribute & kBlinkBit));
+}
+
+console::Screen ScreenUpdater::as_shown(const console::Screen& screen) const {
+    console::Screen looks = screen;
+    for (int row = 1; row <= console::kRows; ++row)
+        for (int column = 1; column <= console::kColumns; ++column) {
+            console::Cell& cell = looks.cell(row, column);
+            cell.attribute = look_of(cell.attribute);
+        }
+    return looks;
 }
 
 bool ScreenUpdater::shows(int row, int column, const console::Cell& cell) const {
@@ -113,7 +145,7 @@ void ScreenUpdater::assume_shown(const console::Screen& screen,
     forget();
     forget_cursor();
     size_ = size;
-    shown_ = screen;
+    shown_ = terminal().colours ? screen : as_shown(screen);
     unknown_.reset();
     screen_known_ = true;
     if (cursor && cursor->row >= 1 && cursor->row <= size_.rows && cursor->column >= 1 &&
@@ -121,8 +153,10 @@ void ScreenUpdater::assume_shown(const console::Screen& screen,
         cursor_ = cursor;
 }
 
-void ScreenUpdater::update(const console::Screen& next, console::CursorShape cursor,
+void ScreenUpdater::update(const console::Screen& wanted, console::CursorShape cursor,
                            TerminalSize size, std::string& out) {
+    std::optional<console::Screen> looks;
+    const console::Screen& next = terminal().colours ? wanted : looks.emplace(as_shown(wanted));
     if (size != size_) {
         forget();
         size_ = size;
@@ -175,7 +209,7 @@ void ScreenUpdater::repaint_from_blank(const console::Screen& next, std::string&
     const int background =
         static_cast<int>(std::max_element(blanks_in.begin(), blanks_in.end()) - blanks_in.begin());
     screen_known_ = true;
-    if (!terminal().erases_in_colour) {
+    if (!erases_in_colour()) {
         // The clear fills in the terminal's own background, which no cell
         // of the program's has: every cell is drawn after it.
         reset_colours(out);
@@ -202,7 +236,7 @@ void ScreenUpdater::scroll(const console::Screen& next, std::uint64_t count, std
     const int bottom = region_bottom();
     if (bottom == 0 || count >= static_cast<std::uint64_t>(bottom)) return;  // repainted
     const int n = static_cast<int>(count);
-    const bool in_colour = terminal().erases_in_colour;
+    const bool in_colour = erases_in_colour();
     if (in_colour) {
         const console::Cell& filler = next.cell(bottom, visible_columns());
         if (is_blank_glyph(filler.byte)) {
@@ -342,8 +376,6 @@ void ScreenUpdater::draw_colour(const console::Screen& next, console::Attribute 
     }
 }
 
-// One pass row by row over the changed cells: all of them, only the
-// blanks, or only the non-blank cells in one colour.
 bool ScreenUpdater::is_line_drawing(const console::Cell& cell) const {
     return !is_blank_glyph(cell.byte) && glyph_of(cell.byte).line_drawing;
 }
@@ -375,93 +407,36 @@ void ScreenUpdater::draw_line_drawing(const console::Screen& next,
         draw_colour(next, colour, CellsToDraw::Glyphs::LineDrawingOnly, out);
 }
 
+// One pass row by row over the changed cells: all of them, only the
+// blanks, or only the non-blank cells in one colour.
+bool ScreenUpdater::wanted(CellsToDraw which, const console::Cell& cell) const {
+    if (!takes(which.glyphs, cell)) return false;
+    switch (which.kind) {
+        case CellsToDraw::Kind::All:
+            return true;
+        case CellsToDraw::Kind::Blanks:
+            return is_blank_glyph(cell.byte);
+        case CellsToDraw::Kind::OneColour:
+            return !is_blank_glyph(cell.byte) && cell.attribute == which.colour;
+    }
+    return true;
+}
+
 void ScreenUpdater::draw_pass(const console::Screen& next, CellsToDraw which, std::string& out) {
-    const auto wanted = [this, which](const console::Cell& cell) {
-        if (!takes(which.glyphs, cell)) return false;
-        switch (which.kind) {
-            case CellsToDraw::Kind::All:
-                return true;
-            case CellsToDraw::Kind::Blanks:
-                return is_blank_glyph(cell.byte);
-            case CellsToDraw::Kind::OneColour:
-                return !is_blank_glyph(cell.byte) && cell.attribute == which.colour;
-        }
-        return true;
-    };
     const int columns = visible_columns();
     for (int row = 1; row <= visible_rows(); ++row) {
         int column = 1;
         while (column <= columns) {
             const console::Cell& cell = next.cell(row, column);
-            if (shows(row, column, cell) || !wanted(cell)) {
+            if (shows(row, column, cell) || !wanted(which, cell)) {
                 ++column;
                 continue;
             }
             move_to(console::Position{row, column}, out);
             if (is_blank_glyph(cell.byte)) {
-                // A run of blanks in one background up to its last changed
-                // cell is erased at once when that is shorter.
-                const int background = console::background_of(cell.attribute);
-                int run_end = column;
-                int last_changed = column;
-                while (run_end + 1 <= columns && is_blank_glyph(next.cell(row, run_end + 1).byte) &&
-                       console::background_of(next.cell(row, run_end + 1).attribute) ==
-                           background) {
-                    ++run_end;
-                    if (!shows(row, run_end, next.cell(row, run_end))) last_changed = run_end;
-                }
-                const bool to_edge = run_end == columns && size_.columns <= console::kColumns;
-                const int length = (to_edge ? run_end : last_changed) - column + 1;
-                // Erasing fills in the terminal's own background where it
-                // does not erase in colour, and no cell of the program's
-                // has that: there the blanks are written.
-                BlankCosts costs;
-                costs.written = written_blanks_cost(length, terminal().repeats);
-                if (terminal().erases_in_colour) {
-                    if (to_edge) {
-                        costs.erased_to_end = 3;
-                    } else if (terminal().erases_characters) {
-                        costs.erased_stretch = erased_stretch_cost(length);
-                    } else if (which.kind == CellsToDraw::Kind::All &&
-                               size_.columns <= console::kColumns) {
-                        // Without erasing a stretch, the row is erased from
-                        // the blanks to its end, or from its start to them,
-                        // and what stood on the other side drawn again.
-                        costs.erased_to_end =
-                            redraw_costs(next, row, run_end + 1, columns, background) + 3;
-                        if (terminal().erases_to_row_start)
-                            costs.erased_from_start =
-                                redraw_costs(next, row, 1, column - 1, background) + 4 +
-                                movement(console::Position{row, run_end}).size() +
-                                movement(console::Position{row, 1}).size();
-                    }
-                }
-                switch (cheapest_blanking(costs)) {
-                    case BlankForm::Written:
-                        break;
-                    case BlankForm::ErasedStretch:
-                        set_background(background, out);
-                        out += csi_count(length, 'X');
-                        for (int c = column; c < column + length; ++c)
-                            set_shown(row, c, console::Cell{' ', *colours_});
-                        column += length;
-                        continue;
-                    case BlankForm::ErasedToEnd:
-                        set_background(background, out);
-                        out += "\x1b[K";
-                        for (int c = column; c <= columns; ++c)
-                            set_shown(row, c, console::Cell{' ', *colours_});
-                        column = run_end + 1;
-                        continue;
-                    case BlankForm::ErasedFromStart:
-                        move_to(console::Position{row, run_end}, out);
-                        set_background(background, out);
-                        out += "\x1b[1K";
-                        for (int c = 1; c <= run_end; ++c)
-                            set_shown(row, c, console::Cell{' ', *colours_});
-                        // What stood left of the blanks is drawn again.
-                        column = 1;
-                        continue;
+                if (const std::optional<int> after = erase_blanks(next, which, row, column, out)) {
+                    column = *after;
+                    continue;
                 }
             }
             // A run of the same cell is written at once; with a repeat it
@@ -474,6 +449,80 @@ void ScreenUpdater::draw_pass(const console::Screen& next, CellsToDraw which, st
             column = same_end + 1;
         }
     }
+}
+
+ScreenUpdater::BlankRun ScreenUpdater::blank_run(const console::Screen& next, int row,
+                                                 int column) const {
+    const int columns = visible_columns();
+    const int background = console::background_of(next.cell(row, column).attribute);
+    BlankRun run{column, column, column, false};
+    while (run.end + 1 <= columns && is_blank_glyph(next.cell(row, run.end + 1).byte) &&
+           console::background_of(next.cell(row, run.end + 1).attribute) == background) {
+        ++run.end;
+        if (!shows(row, run.end, next.cell(row, run.end))) run.last_changed = run.end;
+    }
+    run.to_edge = run.end == columns && size_.columns <= console::kColumns;
+    return run;
+}
+
+BlankCosts ScreenUpdater::blanking_costs(const console::Screen& next, CellsToDraw which, int row,
+                                         const BlankRun& run) const {
+    const int background = console::background_of(next.cell(row, run.first).attribute);
+    BlankCosts costs;
+    costs.written = written_blanks_cost(run.length(), terminal().repeats);
+    // Erasing fills in the terminal's own background where it does not
+    // erase in colour, and no cell of the program's has that: there the
+    // blanks are written.
+    if (!erases_in_colour()) return costs;
+    if (run.to_edge) {
+        costs.erased_to_end = kEraseToEnd.size();
+    } else if (terminal().erases_characters) {
+        costs.erased_stretch = erased_stretch_cost(run.length());
+    } else if (which.kind == CellsToDraw::Kind::All && size_.columns <= console::kColumns) {
+        // Without erasing a stretch, the row is erased from the blanks to
+        // its end, or from its start to them, and what stood on the other
+        // side drawn again.
+        costs.erased_to_end = redraw_costs(next, row, run.end + 1, visible_columns(), background) +
+                              kEraseToEnd.size();
+        if (terminal().erases_to_row_start)
+            costs.erased_from_start = redraw_costs(next, row, 1, run.first - 1, background) +
+                                      kEraseFromStart.size() +
+                                      movement(console::Position{row, run.end}).size() +
+                                      movement(console::Position{row, 1}).size();
+    }
+    return costs;
+}
+
+// A run of blanks in one background up to its last changed cell is erased
+// at once where that is shorter than writing it.
+std::optional<int> ScreenUpdater::erase_blanks(const console::Screen& next, CellsToDraw which,
+                                               int row, int column, std::string& out) {
+    const BlankRun run = blank_run(next, row, column);
+    const int background = console::background_of(next.cell(row, column).attribute);
+    switch (cheapest_blanking(blanking_costs(next, which, row, run))) {
+        case BlankForm::Written:
+            return std::nullopt;
+        case BlankForm::ErasedStretch:
+            set_background(background, out);
+            out += csi_count(run.length(), 'X');
+            for (int c = column; c < column + run.length(); ++c)
+                set_shown(row, c, console::Cell{' ', *colours_});
+            return column + run.length();
+        case BlankForm::ErasedToEnd:
+            set_background(background, out);
+            out += kEraseToEnd;
+            for (int c = column; c <= visible_columns(); ++c)
+                set_shown(row, c, console::Cell{' ', *colours_});
+            return run.end + 1;
+        case BlankForm::ErasedFromStart:
+            move_to(console::Position{row, run.end}, out);
+            set_background(background, out);
+            out += kEraseFromStart;
+            for (int c = 1; c <= run.end; ++c) set_shown(row, c, console::Cell{' ', *colours_});
+            // What stood left of the blanks is drawn again.
+            return 1;
+    }
+    return std::nullopt;
 }
 
 // Roughly what drawing again costs the cells `first` to `last` of a row
@@ -642,6 +691,10 @@ std::optional<std::string> ScreenUpdater::rewritten(int row, int from, int to,
 // (after a reset) when the terminal's colours are not known.
 void ScreenUpdater::set_colours(console::Attribute attribute, std::string& out) {
     if (colours_ == attribute) return;
+    if (!terminal().colours) {
+        set_rendition(attribute, out);
+        return;
+    }
     std::string parameters;
     const auto add = [&parameters](int code) {
         if (!parameters.empty()) parameters += ';';
@@ -665,9 +718,32 @@ void ScreenUpdater::set_colours(console::Attribute attribute, std::string& out) 
 }
 
 void ScreenUpdater::reset_colours(std::string& out) {
-    if (!colours_default_) out += "\x1b[m";
+    if (!colours_default_) out += kResetRendition;
     colours_.reset();
+    // Without colours the terminal's own look is the plain one.
+    if (!terminal().colours) colours_ = console::kNormalAttribute;
     colours_default_ = true;
+}
+
+// Without colours only bold and blinking are set. Either is switched off
+// by a reset and the rest set again: vt100 and its kin know no SGR 22 or 25.
+void ScreenUpdater::set_rendition(console::Attribute look, std::string& out) {
+    const bool bold = console::foreground_of(look) >= 8;
+    const bool blink = console::blinks(look);
+    const bool keeps = colours_ && (bold || console::foreground_of(*colours_) < 8) &&
+                       (blink || !console::blinks(*colours_));
+    const bool was_bold = keeps && console::foreground_of(*colours_) >= 8;
+    const bool was_blinking = keeps && console::blinks(*colours_);
+    std::string parameters = keeps ? "" : "0";
+    const auto add = [&parameters](const char* code) {
+        if (!parameters.empty()) parameters += ';';
+        parameters += code;
+    };
+    if (bold && !was_bold) add("1");
+    if (blink && !was_blinking) add("5");
+    out += parameters == "0" ? std::string(kResetRendition) : "\x1b[" + parameters + "m";
+    colours_ = look;
+    colours_default_ = !bold && !blink;
 }
 
 // SGR for a blank: only the background counts.

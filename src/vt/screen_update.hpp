@@ -30,6 +30,7 @@
 
 #include "console/screen.hpp"
 #include "console/terminal.hpp"
+#include "vt/cursor_moves.hpp"
 #include "vt/glyph_set.hpp"
 #include "vt/terminal_description.hpp"
 
@@ -108,7 +109,26 @@ class ScreenUpdater {
     };
     bool is_line_drawing(const console::Cell& cell) const;
     bool takes(CellsToDraw::Glyphs glyphs, const console::Cell& cell) const;
+    bool wanted(CellsToDraw which, const console::Cell& cell) const;
     void draw_pass(const console::Screen& next, CellsToDraw which, std::string& out);
+    // A row's blanks in one background from `first` on: to `end`, changed
+    // up to `last_changed`; to_edge when erasing to the row's end covers
+    // the terminal's row.
+    struct BlankRun {
+        int first;
+        int end;
+        int last_changed;
+        bool to_edge;
+        // The blanks that an erase of the run must cover.
+        int length() const { return (to_edge ? end : last_changed) - first + 1; }
+    };
+    BlankRun blank_run(const console::Screen& next, int row, int column) const;
+    BlankCosts blanking_costs(const console::Screen& next, CellsToDraw which, int row,
+                              const BlankRun& run) const;
+    // Erases the blank run at `column` where that is cheapest: the column
+    // to go on from; nothing where the blanks are to be written.
+    std::optional<int> erase_blanks(const console::Screen& next, CellsToDraw which, int row,
+                                    int column, std::string& out);
     void draw_colour(const console::Screen& next, console::Attribute colour,
                      CellsToDraw::Glyphs glyphs, std::string& out);
     // The line-drawing glyphs of every colour in `colours`, after the rest.
@@ -121,7 +141,16 @@ class ScreenUpdater {
     void move_to(console::Position to, std::string& out);
     std::string movement(console::Position to) const;
     std::optional<std::string> rewritten(int row, int from, int to, std::size_t limit) const;
+    // Whether erasing fills in the background of the current colours.
+    bool erases_in_colour() const;
+    // How a cell attribute can look on this terminal: itself where it has
+    // colours; otherwise the terminal's own colours, bold for the bright
+    // foregrounds where it has bold, and blinking as asked.
+    console::Attribute look_of(console::Attribute attribute) const;
+    console::Screen as_shown(const console::Screen& screen) const;
     void set_colours(console::Attribute attribute, std::string& out);
+    // set_colours without colours: bold and blinking only.
+    void set_rendition(console::Attribute look, std::string& out);
     // CSI m: the terminal's own colours, where they are not known to be.
     void reset_colours(std::string& out);
     void set_background(int background, std::string& out);

@@ -17,6 +17,11 @@ struct TerminalDescription {
     // bce: erasing, clearing and scrolling fill in the current background;
     // without it they may fill in the terminal's own default one.
     bool erases_in_colour = true;
+    // colors: the eight ANSI colours at least. Without them no colour
+    // goes out at all, and the bright foregrounds (8 to 15) show in bold
+    // where the description has bold (CSI 1 m), so that they stay apart.
+    bool colours = true;
+    bool bold = true;
     bool scroll_region = true;    // csr: CSI top ; bottom r
     bool autowrap_switch = true;  // rmam / smam: CSI ? 7 l / h
     bool wrap_waits = true;       // xenl: a glyph in the last column does not wrap yet

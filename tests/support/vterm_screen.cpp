@@ -165,11 +165,13 @@ bool VtermScreen::pen_is_default() const {
     VTermValue foreground{};
     VTermValue background{};
     VTermValue blink{};
+    VTermValue bold{};
+    vterm_state_get_penattr(state_, VTERM_ATTR_BOLD, &bold);
     vterm_state_get_penattr(state_, VTERM_ATTR_FOREGROUND, &foreground);
     vterm_state_get_penattr(state_, VTERM_ATTR_BACKGROUND, &background);
     vterm_state_get_penattr(state_, VTERM_ATTR_BLINK, &blink);
     return VTERM_COLOR_IS_DEFAULT_FG(&foreground.color) &&
-           VTERM_COLOR_IS_DEFAULT_BG(&background.color) && !blink.boolean;
+           VTERM_COLOR_IS_DEFAULT_BG(&background.color) && !blink.boolean && !bold.boolean;
 }
 
 }  // namespace testing_support

@@ -65,7 +65,7 @@ class VtermScreen {
     int palette_index(const VTermColor& colour, Layer layer) const;
     // The same as a PC colour number (0 to 15), or -1 or -2 as above.
     int pc_colour(const VTermColor& colour, Layer layer) const;
-    // The drawing colours and blink are the terminal's defaults.
+    // The drawing colours, bold and blink are the terminal's defaults.
     bool pen_is_default() const;
 
     // The settings the program gave the terminal, and its bells.

@@ -58,6 +58,8 @@ TEST(ScreenOutputRulesTest, EveryTermAndLocaleGetsOnlyWhatItsTerminalsRender) {
             ScreenUpdater updater(capabilities);
             OutputRules rules(rules_terminal(*described, size));
             Emulator emulator(size, capabilities->glyphs.is_utf8());
+            emulator.without_colours = !described->colours;
+            emulator.bright_in_bold = described->bold;
             emulator.expected_glyph = [&capabilities](std::uint8_t byte) {
                 return shown_glyph(capabilities->glyphs, byte);
             };

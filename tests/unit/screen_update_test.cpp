@@ -57,6 +57,15 @@ vt::TerminalDescription bare_terminal() {
     return d;
 }
 
+// A vt220's kind: no colours and no bce, bold or not.
+vt::TerminalDescription uncoloured_terminal(bool bold) {
+    vt::TerminalDescription d = bare_terminal();
+    d.colours = false;
+    d.bold = bold;
+    d.erases_in_colour = false;
+    return d;
+}
+
 std::vector<TerminalKind> terminal_kinds() {
     const auto make = [](vt::TerminalDescription d, std::string_view codeset) {
         auto c = std::make_shared<vt::Capabilities>();
@@ -70,7 +79,18 @@ std::vector<TerminalKind> terminal_kinds() {
         {"xterm in the C locale", make(xterm, "ANSI_X3.4-1968")},
         {"xterm in Latin-1", make(xterm, "ISO-8859-1")},
         {"a bare terminal in the C locale", make(bare_terminal(), "ANSI_X3.4-1968")},
+        {"a terminal without colours, with bold", make(uncoloured_terminal(true), "UTF-8")},
+        {"a terminal without colours or bold", make(uncoloured_terminal(false), "ISO-8859-1")},
     };
+}
+
+// As the emulator checks a terminal of `kind`.
+void check_as(const TerminalKind& kind, Emulator& terminal) {
+    terminal.expected_glyph = [&kind](std::uint8_t byte) {
+        return shown_glyph(kind.capabilities->glyphs, byte);
+    };
+    terminal.without_colours = !kind.capabilities->terminal.colours;
+    terminal.bright_in_bold = kind.capabilities->terminal.bold;
 }
 
 TEST(ScreenUpdateTest, IncrementalUpdatesShowTheModelOnTerminalsOfAnySize) {
@@ -80,9 +100,7 @@ TEST(ScreenUpdateTest, IncrementalUpdatesShowTheModelOnTerminalsOfAnySize) {
             SCOPED_TRACE(std::string(kind.name) + ", " + std::to_string(size.rows) + "x" +
                          std::to_string(size.columns));
             Emulator terminal(size, kind.capabilities->glyphs.is_utf8());
-            terminal.expected_glyph = [&kind](std::uint8_t byte) {
-                return shown_glyph(kind.capabilities->glyphs, byte);
-            };
+            check_as(kind, terminal);
             ScreenUpdater updater(kind.capabilities);
             ScreenChanges changes(static_cast<unsigned>(size.rows * 1000 + size.columns));
             Screen screen;
@@ -366,4 +384,54 @@ TEST(ScreenUpdateTest, TheEndResetsColoursNotKnownAfterAHandOff) {
     std::string end;
     updater.give_back(end);
     EXPECT_NE(end.find("\x1b[m"), std::string::npos) << testing::PrintToString(end);
+}
+
+// Without colours no colour goes out, not even to blank the screen: only
+// bold (for the bright foregrounds, where the terminal has it) and
+// blinking, each switched off by a reset. The prompt stays apart from what
+// is typed after it, and an echo is the character alone where the
+// rendition has not changed.
+TEST(ScreenUpdateTest, WithoutColoursOnlyBoldAndBlinkingGoOut) {
+    const std::vector<TerminalKind> kinds = terminal_kinds();
+    const struct {
+        std::size_t kind;
+        std::string typed_after_the_prompt;  // the echo of "b" after "a"
+    } cases[] = {
+        {4, "b"}, {5, "\x1b[mb"},  // the blinking cell went last, in a pass of its own
+    };
+    const std::regex sgr("\x1b\\[([0-9;]*)m");
+    const std::regex rendition_only("(0|1|5)?(;(1|5))*");
+    for (const auto& c : cases) {
+        const TerminalKind& kind = kinds[c.kind];
+        SCOPED_TRACE(kind.name);
+        ScreenUpdater updater(kind.capabilities);
+        Emulator terminal(TerminalSize{}, kind.capabilities->glyphs.is_utf8());
+        check_as(kind, terminal);
+        Screen screen = framed_row();
+        for (int column = 1; column <= 80; ++column)
+            screen.cell(24, column).attribute = console::make_attribute(15, 1);
+        const char prompt[] = "Command: ";
+        for (int i = 0; prompt[i] != 0; ++i)
+            screen.cell(22, 1 + i) =
+                Cell{static_cast<std::uint8_t>(prompt[i]), console::make_attribute(11, 1)};
+        screen.cell(22, 10) = Cell{'a', console::make_attribute(3, 1)};
+        screen.cell(20, 1) = Cell{'!', console::make_attribute(28, 4)};  // bright, blinking
+        screen.cursor = Position{22, 11};
+        std::string bytes;
+        updater.update(screen, CursorShape::Underline, TerminalSize{}, bytes);
+        screen.cell(22, 11) = Cell{'b', console::make_attribute(3, 1)};
+        screen.cursor = Position{22, 12};
+        std::string echo;
+        updater.update(screen, CursorShape::Underline, TerminalSize{}, echo);
+        terminal.feed(bytes + echo);
+        EXPECT_EQ(terminal.mismatch_with(screen), "");
+        EXPECT_EQ(echo, c.typed_after_the_prompt);
+        for (std::sregex_iterator at(bytes.begin(), bytes.end(), sgr), end; at != end; ++at)
+            EXPECT_TRUE(std::regex_match((*at)[1].str(), rendition_only))
+                << testing::PrintToString(at->str());
+        std::string given_back;
+        updater.give_back(given_back);
+        terminal.feed(given_back);
+        EXPECT_TRUE(terminal.pen_is_default()) << testing::PrintToString(given_back);
+    }
 }

@@ -66,6 +66,8 @@ class Emulator {
     // The row's characters as UTF-8 (blanks for cells never written).
     std::string row_text(int row) const { return terminal_.row_text(row); }
     bool cursor_visible() const { return terminal_.cursor_visible(); }
+    // The pen is the terminal's own: default colours, no bold or blinking.
+    bool pen_is_default() const { return terminal_.pen_is_default(); }
     // libvterm's number for it: VTERM_PROP_CURSORSHAPE_...
     int cursor_shape() const { return static_cast<int>(terminal_.cursor_shape()); }
     bool alternate_screen() const { return terminal_.used_alternate_screen(); }
@@ -83,6 +85,12 @@ class Emulator {
                     continue;
                 }
                 const console::Cell& expected = model.cell(row, column);
+                if (without_colours) {
+                    if (const std::string wrong = uncoloured_mismatch(row, column, expected);
+                        !wrong.empty())
+                        return where.str() + wrong;
+                    continue;
+                }
                 const int background = terminal_.pc_colour(c.bg, Layer::Background);
                 if (!VTERM_COLOR_IS_INDEXED(&c.bg) || background == -1)
                     return where.str() + "background not an explicit colour";
@@ -109,6 +117,11 @@ class Emulator {
         return "";
     }
 
+    // A terminal without colours: every cell in the terminal's own
+    // colours, the bright foregrounds (8 to 15) bold where bright_in_bold.
+    bool without_colours = false;
+    bool bright_in_bold = false;
+
     // What a model byte shows as: its code page 437 glyph, unless a test
     // draws in another character set.
     std::function<char32_t(std::uint8_t)> expected_glyph = values::code_point_of;
@@ -121,6 +134,21 @@ class Emulator {
     std::vector<std::pair<VTermRect, VTermRect>> moves;
 
   private:
+    std::string uncoloured_mismatch(int row, int column, const console::Cell& expected) const {
+        const VTermScreenCell c = cell(row, column);
+        if (terminal_.pc_colour(c.bg, Layer::Background) != -1) return "background set";
+        const char32_t shown = terminal_.glyph(row, column);
+        if (is_blank(expected.byte))
+            return shown == U' ' || shown == 0xA0 ? "" : "not blank: U+" + std::to_string(shown);
+        if (shown != expected_glyph(expected.byte)) return "glyph U+" + std::to_string(shown);
+        if (terminal_.pc_colour(c.fg, Layer::Foreground) != -1) return "foreground set";
+        const bool bold = bright_in_bold && console::foreground_of(expected.attribute) >= 8;
+        if (static_cast<bool>(c.attrs.bold) != bold) return "bold";
+        if (static_cast<bool>(c.attrs.blink) != console::blinks(expected.attribute)) return "blink";
+        if (c.attrs.underline || c.attrs.reverse) return "extra attributes";
+        return "";
+    }
+
     static bool is_blank(std::uint8_t byte) { return byte == ' ' || byte == 0x00 || byte == 0xFF; }
 
     VtermScreen terminal_;
