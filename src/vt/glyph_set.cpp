@@ -17,6 +17,37 @@ char line_drawing_letter(std::uint8_t byte) {
     return 0;
 }
 
+// The VT100 line-drawing letter of the other glyphs the set holds, which
+// go through it only where the locale's set lacks them.
+char other_line_drawing_letter(std::uint8_t byte) {
+    switch (values::code_point_of(byte)) {
+        case U'\u2592':  // ▒
+            return 'a';
+        case U'\u2264':  // ≤
+            return 'y';
+        case U'\u2265':  // ≥
+            return 'z';
+        case U'\u03c0':  // π
+            return '{';
+        case U'\u00b7':  // ·
+            return '~';
+        case U'\u00a3':  // £
+            return '}';
+        case U'\u00b0':  // °
+            return 'f';
+        case U'\u00b1':  // ±
+            return 'g';
+        default:
+            return 0;
+    }
+}
+
+// The terminal's glyph in its line-drawing set for a VT100 letter, or 0.
+char in_line_drawing(const TerminalDescription& terminal, char letter) {
+    if (letter == 0 || terminal.start_line_drawing.empty()) return 0;
+    return terminal.line_drawing[static_cast<unsigned char>(letter)];
+}
+
 // What a box glyph shows as where neither the line-drawing set nor the
 // locale's set has it.
 char box_stand_in(char letter) {
@@ -60,16 +91,19 @@ GlyphSet GlyphSet::single_byte(const LocaleSet& locale, const TerminalDescriptio
         const auto byte = static_cast<std::uint8_t>(b);
         Glyph& glyph = set.glyphs_[byte];
         const char letter = line_drawing_letter(byte);
-        if (letter != 0 && !terminal.start_line_drawing.empty() &&
-            terminal.line_drawing[static_cast<unsigned char>(letter)] != 0) {
-            glyph = Glyph{std::string(1, terminal.line_drawing[static_cast<unsigned char>(letter)]),
-                          true};
+        if (const char drawn = in_line_drawing(terminal, letter)) {
+            glyph = Glyph{std::string(1, drawn), true};
             continue;
         }
         std::optional<std::string> text = locale.text_of_glyph[byte];
         if (!text && b >= 0x20 && b < 0x7F) text = std::string(1, static_cast<char>(b));
-        if (!text) text = std::string(1, letter != 0 ? box_stand_in(letter) : kStandIn);
-        glyph = Glyph{*text, false};
+        if (text) {
+            glyph = Glyph{*text, false};
+        } else if (const char drawn = in_line_drawing(terminal, other_line_drawing_letter(byte))) {
+            glyph = Glyph{std::string(1, drawn), true};
+        } else {
+            glyph = Glyph{std::string(1, letter != 0 ? box_stand_in(letter) : kStandIn), false};
+        }
     }
     // Typed bytes: only a single-byte character is read as one.
     for (int b = 0x80; b < 256; ++b) {

@@ -2,7 +2,8 @@
 // typed character is, in the locale's character set. In a UTF-8 locale
 // every byte has its Unicode glyph. Elsewhere the box glyphs go through
 // the terminal's line-drawing set, the rest as the locale's set writes
-// them, and a byte the set lacks as a fixed stand-in. The screen model, the
+// them; a byte the set lacks goes through the line-drawing set where that
+// has it (▒ ≤ ≥ π · £ ° ±), else as a fixed stand-in. The screen model, the
 // files and what other programs receive stay code page 437 whatever this
 // says. What the locale's set has is found by the tty runtime
 // (terminal/locale_glyphs); this is only the tables.

@@ -2,6 +2,8 @@
 // byte a character typed in it is.
 #include "vt/glyph_set.hpp"
 #include "terminal/locale_glyphs.hpp"
+#include "terminal/read_description.hpp"
+#include "values/code_page.hpp"
 
 #include <gtest/gtest.h>
 
@@ -43,12 +45,50 @@ TEST(GlyphSetTest, EachByteGoesOutInTheLocalesSet) {
         {"ANSI_X3.4-1968", &no_line_drawing, 0xC4, "-", false},
         {"ANSI_X3.4-1968", &no_line_drawing, 0xC5, "+", false},
         {"KOI8-R", &no_line_drawing, 0xC4, "\x80", false},  // KOI8-R has the box glyphs
+        // The set's other glyphs, only where the locale's set lacks them.
+        {"ANSI_X3.4-1968", &xterm, 0xB1, "a", true},   // ▒
+        {"ANSI_X3.4-1968", &xterm, 0xF3, "y", true},   // ≤
+        {"ANSI_X3.4-1968", &xterm, 0xF2, "z", true},   // ≥
+        {"ANSI_X3.4-1968", &xterm, 0xE3, "{", true},   // π
+        {"ANSI_X3.4-1968", &xterm, 0xFA, "~", true},   // ·
+        {"ANSI_X3.4-1968", &xterm, 0x9C, "}", true},   // £
+        {"ANSI_X3.4-1968", &xterm, 0xF8, "f", true},   // °
+        {"ANSI_X3.4-1968", &xterm, 0xF1, "g", true},   // ±
+        {"ANSI_X3.4-1968", &xterm, 0xB0, "?", false},  // ░: not in the set
+        {"ANSI_X3.4-1968", &xterm, 0xF9, "?", false},  // ∙, not ·
+        {"ANSI_X3.4-1968", &no_line_drawing, 0xB1, "?", false},
+        {"ISO-8859-1", &xterm, 0xB1, "a", true},      // ▒
+        {"ISO-8859-1", &xterm, 0xF8, "\xb0", false},  // °: Latin-1 has it
+        {"ISO-8859-1", &xterm, 0x9C, "\xa3", false},  // £
+        {"ISO-8859-1", &xterm, 0xFA, "\xb7", false},  // ·
+        {"UTF-8", &xterm, 0xB1, "\u2592", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.codeset) + " byte " + std::to_string(c.byte));
         const GlyphSet set = terminal::glyphs_for_codeset(c.codeset, *c.terminal);
         EXPECT_EQ(set.glyph(c.byte).text, c.text);
         EXPECT_EQ(set.glyph(c.byte).line_drawing, c.line_drawing);
+    }
+}
+
+// In UTF-8 the box glyphs are UTF-8 whatever the description offers:
+// terminals that are told TERM=xterm (PuTTY) ignore the line-drawing set
+// in UTF-8 mode, and xterm-256color has acsc without U8.
+TEST(GlyphSetTest, Utf8NeverUsesTheLineDrawingSet) {
+    for (const char* term : {"xterm-256color", "tmux-256color", "screen", "linux", "vt220"}) {
+        SCOPED_TRACE(term);
+        std::string why_not;
+        const std::optional<TerminalDescription> described =
+            terminal::read_description(term, why_not);
+        ASSERT_TRUE(described) << why_not;
+        ASSERT_NE(described->line_drawing['q'], 0) << "a description with a line-drawing set";
+        const GlyphSet set = terminal::glyphs_for_codeset("UTF-8", *described);
+        for (int b = 0; b < 256; ++b) {
+            const auto byte = static_cast<std::uint8_t>(b);
+            SCOPED_TRACE(b);
+            EXPECT_FALSE(set.glyph(byte).line_drawing);
+            EXPECT_EQ(set.glyph(byte).text, values::glyph_utf8(byte));
+        }
     }
 }
 

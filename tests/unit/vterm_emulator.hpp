@@ -22,16 +22,18 @@
 namespace testing_support {
 
 // What a byte shows as on a terminal drawn with `glyphs`: libvterm reads
-// the line-drawing letters as the DEC set's box glyphs, and other bytes as
+// the line-drawing letters as the DEC set's glyphs (≤ and ≥ as their
+// slanted forms ⩽ and ⩾), and other bytes as
 // UTF-8 or ISO 8859-1.
 inline char32_t shown_glyph(const vt::GlyphSet& glyphs, std::uint8_t byte) {
     if (glyphs.is_utf8()) return values::code_point_of(byte);
     const vt::GlyphSet::Glyph& glyph = glyphs.glyph(byte);
     const auto letter = static_cast<unsigned char>(glyph.text.at(0));
     if (!glyph.line_drawing) return letter;
-    static constexpr std::string_view kLetters = "jklmnqtuvwx";
-    static constexpr char32_t kBoxes[] = {U'┘', U'┐', U'┌', U'└', U'┼', U'─',
-                                          U'├', U'┤', U'┴', U'┬', U'│'};
+    static constexpr std::string_view kLetters = "jklmnqtuvwxafgyz{}~";
+    static constexpr char32_t kBoxes[] = {U'┘', U'┐', U'┌', U'└', U'┼', U'─', U'├',
+                                          U'┤', U'┴', U'┬', U'│', U'▒', U'°', U'±',
+                                          U'⩽', U'⩾', U'π', U'£', U'·'};
     const std::size_t at = kLetters.find(static_cast<char>(letter));
     return at == std::string_view::npos ? U'\0' : kBoxes[at];
 }
