@@ -40,12 +40,12 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -154,6 +154,7 @@ struct DrawnCell {
     wchar_t glyph = L' ';
     int foreground = -1;
     int background = -1;
+    bool bold = false;  // where the terminal has no colours, the bright ones
 };
 struct DrawnScreen {
     std::vector<std::vector<DrawnCell>> cells;
@@ -172,6 +173,7 @@ DrawnScreen drawn_screen(const VtermScreen& terminal) {
             d.glyph = static_cast<wchar_t>(terminal.glyph(row + 1, column + 1));
             d.foreground = terminal.palette_index(c.fg, Layer::Foreground);
             d.background = terminal.palette_index(c.bg, Layer::Background);
+            d.bold = c.attrs.bold != 0;
         }
     }
     screen.cursor = terminal.cursor();
@@ -209,6 +211,7 @@ struct Setting {
     const char* term;
     const char* locale;
     bool utf8;
+    bool latin1 = false;
 };
 
 // The screens the program showed after each step, for ncurses to draw.
@@ -279,7 +282,23 @@ Figures measure_tonequil(const std::filesystem::path& directory, const Setting& 
     return figures;
 }
 
-// The line-drawing character ncurses has for a box glyph, or 0.
+// The glyphs a terminal shows through its line-drawing set (libvterm shows
+// its less-than-or-equal and greater-than-or-equal as the slanted forms).
+constexpr std::wstring_view kLineDrawingGlyphs = L"─│┌┐└┘├┤┬┴┼▒≤≥⩽⩾π·£°±";
+constexpr std::wstring_view kBoxGlyphs = L"─│┌┐└┘├┤┬┴┼";
+
+// Whether a glyph goes out through the line-drawing set: outside UTF-8,
+// the box glyphs, and the set's other glyphs where the locale lacks them.
+bool through_line_drawing(wchar_t glyph, const Setting& setting) {
+    if (setting.utf8) return false;
+    if (kBoxGlyphs.find(glyph) != std::wstring_view::npos) return true;
+    if (kLineDrawingGlyphs.find(glyph) == std::wstring_view::npos) return false;
+    // ° ± · £ are in Latin-1.
+    return !setting.latin1 || glyph > 0xFF;
+}
+
+// The line-drawing character ncurses has for a glyph. Its ACS_ values are
+// read from the terminal's description: only once newterm() has run.
 chtype line_drawing(wchar_t glyph) {
     switch (glyph) {
         case L'\u2500':
@@ -304,6 +323,24 @@ chtype line_drawing(wchar_t glyph) {
             return ACS_BTEE;
         case L'\u253c':
             return ACS_PLUS;
+        case L'\u2592':
+            return ACS_CKBOARD;
+        case L'\u2264':
+        case L'\u2a7d':
+            return ACS_LEQUAL;
+        case L'\u2265':
+        case L'\u2a7e':
+            return ACS_GEQUAL;
+        case L'\u03c0':
+            return ACS_PI;
+        case L'\u00b7':
+            return ACS_BULLET;
+        case L'\u00a3':
+            return ACS_STERLING;
+        case L'\u00b0':
+            return ACS_DEGREE;
+        case L'\u00b1':
+            return ACS_PLMINUS;
         default:
             return 0;
     }
@@ -354,13 +391,14 @@ chtype line_drawing(wchar_t glyph) {
                     screen.cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
                 const short pair = pair_for(d.foreground < 0 ? COLOR_WHITE : d.foreground,
                                             d.background < 0 ? COLOR_BLACK : d.background);
-                if (!setting.utf8 && line_drawing(d.glyph) != 0) {
-                    mvaddch(row, column, line_drawing(d.glyph) | COLOR_PAIR(pair));
+                const attr_t look = d.bold ? A_BOLD : A_NORMAL;
+                if (through_line_drawing(d.glyph, setting)) {
+                    mvaddch(row, column, line_drawing(d.glyph) | COLOR_PAIR(pair) | look);
                     continue;
                 }
                 const wchar_t text[] = {d.glyph, L'\0'};
                 cchar_t c;
-                setcchar(&c, text, A_NORMAL, pair, nullptr);
+                setcchar(&c, text, look, pair, nullptr);
                 mvadd_wch(row, column, &c);
             }
         }
@@ -398,11 +436,29 @@ Figures measure_ncurses(const std::filesystem::path& directory, const Setting& s
 
 // What the description of a TERM says, as far as the floor cares.
 struct Described {
+    bool colours = false;                   // colors: eight at least
+    bool bold = false;                      // bold
     bool erases_in_colour = false;          // bce
     bool repeats = false;                   // rep
     bool erases_characters = false;         // ech
     std::size_t line_drawing_switches = 0;  // smacs and rmacs, together
 };
+
+// A string capability's length as sent: without the padding ($<2>) that
+// only tputs reads.
+std::size_t unpadded_length(std::string_view text) {
+    std::size_t length = 0;
+    while (!text.empty()) {
+        const std::size_t end = text.find('>');
+        if (text.starts_with("$<") && end != std::string_view::npos) {
+            text.remove_prefix(end + 1);
+            continue;
+        }
+        ++length;
+        text.remove_prefix(1);
+    }
+    return length;
+}
 
 Described described(const char* term) {
     Described d;
@@ -412,11 +468,16 @@ Described described(const char* term) {
         const char* value = tigetstr(name);
         return value != nullptr && value != reinterpret_cast<const char*>(-1);
     };
-    d.erases_in_colour = tigetflag("bce") > 0;
+    d.colours = tigetnum("colors") >= 8;
+    d.bold = has("bold");
+    // Without colours the background is always the terminal's own, which
+    // is what erasing fills in.
+    d.erases_in_colour = tigetflag("bce") > 0 || !d.colours;
     d.repeats = has("rep");
     d.erases_characters = has("ech");
     if (has("smacs") && has("rmacs"))
-        d.line_drawing_switches = std::strlen(tigetstr("smacs")) + std::strlen(tigetstr("rmacs"));
+        d.line_drawing_switches =
+            unpadded_length(tigetstr("smacs")) + unpadded_length(tigetstr("rmacs"));
     return d;
 }
 
@@ -459,9 +520,12 @@ std::size_t utf8_length(wchar_t glyph) {
 //     description has bce;
 //   - one SGR per colour (8 bytes for the first, which sets both parts,
 //     5 for each other: one part changed), as an order that draws each
-//     colour's cells together needs;
+//     colour's cells together needs; without colours (vt220) none, and
+//     only a reset (CSI m) and bold (CSI 1 m) for the bold cells, every
+//     cell having the terminal's own background;
 //   - entering and leaving the line-drawing set once, outside UTF-8, where
-//     there are box glyphs;
+//     there are glyphs that go through it (smacs and rmacs as sent, without
+//     their padding);
 //   - one move to each run of cells to draw that the cursor cannot reach by
 //     printing what it draws: the shorter of the gap printed again and a
 //     move along the row (CSI n C) within a row; the shorter of a CUP and a
@@ -488,6 +552,8 @@ std::size_t screen_floor(const DrawnScreen& screen, const Setting& setting, cons
     std::map<std::pair<int, int>, bool> colours;
     std::map<int, bool> blank_backgrounds;
     bool box_glyphs = false;
+    bool plain_drawn = false;
+    bool bold_drawn = false;
     int at_row = 1;
     int at_column = 1;
     for (int row = 1; row <= kRows; ++row) {
@@ -515,7 +581,7 @@ std::size_t screen_floor(const DrawnScreen& screen, const Setting& setting, cons
             const auto same = [&](const DrawnCell& a, const DrawnCell& b) {
                 if (blank(a) && blank(b)) return a.background == b.background;
                 return a.glyph == b.glyph && a.foreground == b.foreground &&
-                       a.background == b.background;
+                       a.background == b.background && a.bold == b.bold;
             };
             while (end < kColumns && to_draw(cells[static_cast<std::size_t>(end)]) &&
                    same(cells[static_cast<std::size_t>(end)], first))
@@ -530,12 +596,13 @@ std::size_t screen_floor(const DrawnScreen& screen, const Setting& setting, cons
                 floor += cost;
                 blank_backgrounds[first.background] = true;
             } else {
-                const bool box = !setting.utf8 && line_drawing(first.glyph) != 0;
+                const bool box = through_line_drawing(first.glyph, setting);
                 box_glyphs = box_glyphs || box;
                 const std::size_t bytes = setting.utf8 ? utf8_length(first.glyph) : 1;
                 const bool ascii = first.glyph < 0x7F && !box;
                 floor += run_bytes(n, bytes, d.repeats && ascii);
                 colours[{first.foreground, first.background}] = true;
+                (first.bold ? bold_drawn : plain_drawn) = true;
             }
             at_row = row;
             at_column = std::min(end + 1, kColumns);
@@ -549,7 +616,12 @@ std::size_t screen_floor(const DrawnScreen& screen, const Setting& setting, cons
             shared = shared || colour.second == background;
         if (!shared) ++changes;
     }
-    if (changes > 0) floor += 8 + 5 * (changes - 1);
+    if (!d.colours) {
+        // CSI m for the plain cells, then CSI 1 m; or CSI 0;1 m alone.
+        floor += plain_drawn ? 3 + (bold_drawn ? 4 : 0) : bold_drawn ? 6 : 0;
+    } else if (changes > 0) {
+        floor += 8 + 5 * (changes - 1);
+    }
     if (box_glyphs) floor += d.line_drawing_switches;
     floor += cursor_position_bytes(screen.cursor.row, screen.cursor.column);
     return floor;
@@ -579,7 +651,7 @@ int main() {
         {"screen", "C", false},
         {"linux", "C.UTF-8", true},
         {"linux", "C", false},
-        {"xterm-256color", "en_US.iso88591", false},
+        {"xterm-256color", "en_US.iso88591", false, true},
         {"screen-256color", "C.UTF-8", true},
         {"vt220", "C", false},
     };
