@@ -532,12 +532,16 @@ std::size_t utf8_length(wchar_t glyph) {
 //     line feed, a carriage return and such a move on to another row;
 //     and a CUP to the cursor's place at the end.
 // Not counted: the modes and the queries sent with the first screen.
-std::size_t screen_floor(const DrawnScreen& screen, const Setting& setting, const Described& d) {
-    const auto blank = [](const DrawnCell& c) { return c.glyph == L' ' || c.glyph == 0; };
+bool is_blank(const DrawnCell& c) {
+    return c.glyph == L' ' || c.glyph == 0;
+}
+
+// The background most blanks have, which the clear fills in.
+int cleared_background(const DrawnScreen& screen) {
     std::map<int, int> blanks_in;
     for (const auto& row : screen.cells)
         for (const DrawnCell& c : row)
-            if (blank(c)) ++blanks_in[c.background];
+            if (is_blank(c)) ++blanks_in[c.background];
     int cleared = 0;
     int most = -1;
     for (const auto& [background, count] : blanks_in)
@@ -545,15 +549,52 @@ std::size_t screen_floor(const DrawnScreen& screen, const Setting& setting, cons
             most = count;
             cleared = background;
         }
+    return cleared;
+}
+
+// The fewest bytes that move the cursor from where drawing left it to a
+// cell to draw.
+std::size_t move_floor(int row, int column, int at_row, int at_column) {
+    if (row == at_row) {
+        const int gap = column - at_column;
+        return gap > 0 ? std::min(static_cast<std::size_t>(gap), csi_count_bytes(gap)) : 0;
+    }
+    const std::size_t along = column == 1
+                                  ? 0
+                                  : std::min<std::size_t>(static_cast<std::size_t>(column - 1),
+                                                          csi_count_bytes(column - 1));
+    return std::min(cursor_position_bytes(row, column), 2 + along);
+}
+
+// The looks of the cells drawn, and what setting them costs at least.
+struct LooksDrawn {
+    std::map<std::pair<int, int>, bool> colours;  // of the glyphs
+    std::map<int, bool> blank_backgrounds;
+    bool plain = false;
+    bool bold = false;
+};
+
+std::size_t sgr_floor(const LooksDrawn& drawn, const Described& d) {
+    // CSI m for the plain cells, then CSI 1 m; or CSI 0;1 m alone.
+    if (!d.colours) return drawn.plain ? 3 + (drawn.bold ? 4 : 0) : drawn.bold ? 6 : 0;
+    std::size_t changes = drawn.colours.size();
+    for (const auto& [background, unused] : drawn.blank_backgrounds) {
+        bool shared = false;
+        for (const auto& [colour, also_unused] : drawn.colours)
+            shared = shared || colour.second == background;
+        if (!shared) ++changes;
+    }
+    return changes > 0 ? 8 + 5 * (changes - 1) : 0;
+}
+
+std::size_t screen_floor(const DrawnScreen& screen, const Setting& setting, const Described& d) {
+    const int cleared = cleared_background(screen);
     const auto to_draw = [&](const DrawnCell& c) {
-        return !d.erases_in_colour || !blank(c) || c.background != cleared;
+        return !d.erases_in_colour || !is_blank(c) || c.background != cleared;
     };
     std::size_t floor = 4 + (d.erases_in_colour ? 0 : 3);
-    std::map<std::pair<int, int>, bool> colours;
-    std::map<int, bool> blank_backgrounds;
+    LooksDrawn looks;
     bool box_glyphs = false;
-    bool plain_drawn = false;
-    bool bold_drawn = false;
     int at_row = 1;
     int at_column = 1;
     for (int row = 1; row <= kRows; ++row) {
@@ -565,21 +606,11 @@ std::size_t screen_floor(const DrawnScreen& screen, const Setting& setting, cons
                 ++column;
                 continue;
             }
-            // The move here.
-            if (row == at_row) {
-                const int gap = column - at_column;
-                if (gap > 0) floor += std::min(static_cast<std::size_t>(gap), csi_count_bytes(gap));
-            } else {
-                const std::size_t along =
-                    column == 1 ? 0
-                                : std::min<std::size_t>(static_cast<std::size_t>(column - 1),
-                                                        csi_count_bytes(column - 1));
-                floor += std::min(cursor_position_bytes(row, column), 2 + along);
-            }
+            floor += move_floor(row, column, at_row, at_column);
             // The run of one character.
             int end = column;
             const auto same = [&](const DrawnCell& a, const DrawnCell& b) {
-                if (blank(a) && blank(b)) return a.background == b.background;
+                if (is_blank(a) && is_blank(b)) return a.background == b.background;
                 return a.glyph == b.glyph && a.foreground == b.foreground &&
                        a.background == b.background && a.bold == b.bold;
             };
@@ -587,41 +618,29 @@ std::size_t screen_floor(const DrawnScreen& screen, const Setting& setting, cons
                    same(cells[static_cast<std::size_t>(end)], first))
                 ++end;
             const int n = end - column + 1;
-            if (blank(first)) {
+            if (is_blank(first)) {
                 std::size_t cost = run_bytes(n, 1, d.repeats);
                 if (d.erases_in_colour) {
                     if (end == kColumns) cost = std::min<std::size_t>(cost, 3);
                     if (d.erases_characters) cost = std::min(cost, csi_count_bytes(n) + 1);
                 }
                 floor += cost;
-                blank_backgrounds[first.background] = true;
+                looks.blank_backgrounds[first.background] = true;
             } else {
                 const bool box = through_line_drawing(first.glyph, setting);
                 box_glyphs = box_glyphs || box;
                 const std::size_t bytes = setting.utf8 ? utf8_length(first.glyph) : 1;
                 const bool ascii = first.glyph < 0x7F && !box;
                 floor += run_bytes(n, bytes, d.repeats && ascii);
-                colours[{first.foreground, first.background}] = true;
-                (first.bold ? bold_drawn : plain_drawn) = true;
+                looks.colours[{first.foreground, first.background}] = true;
+                (first.bold ? looks.bold : looks.plain) = true;
             }
             at_row = row;
             at_column = std::min(end + 1, kColumns);
             column = end + 1;
         }
     }
-    std::size_t changes = colours.size();
-    for (const auto& [background, unused] : blank_backgrounds) {
-        bool shared = false;
-        for (const auto& [colour, also_unused] : colours)
-            shared = shared || colour.second == background;
-        if (!shared) ++changes;
-    }
-    if (!d.colours) {
-        // CSI m for the plain cells, then CSI 1 m; or CSI 0;1 m alone.
-        floor += plain_drawn ? 3 + (bold_drawn ? 4 : 0) : bold_drawn ? 6 : 0;
-    } else if (changes > 0) {
-        floor += 8 + 5 * (changes - 1);
-    }
+    floor += sgr_floor(looks, d);
     if (box_glyphs) floor += d.line_drawing_switches;
     floor += cursor_position_bytes(screen.cursor.row, screen.cursor.column);
     return floor;
