@@ -12,7 +12,9 @@
 // every terminal of that name renders alike: a repeat only after a 7-bit
 // ASCII character, nothing but line-drawing glyphs inside the line-drawing
 // set, and where the description lacks bce no erase, clear or scroll over
-// a background of the program's (blanks are written instead). While it
+// a background of the program's (blanks are written instead). Where it has
+// no colours none are sent: the bright foregrounds show in bold, where it
+// has that, and every cell in the terminal's own background. While it
 // runs, the terminal is kept with autowrap off (so column 80 can be
 // written without wrapping) and with rows 1 to 24 as the scroll region
 // (row 25 never scrolls), where it has them. Cells outside a terminal
