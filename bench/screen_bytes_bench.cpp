@@ -16,10 +16,10 @@
 // in about a second of waiting, which should be none.
 //
 // ncurses then draws the very screens the program drew (taken from the
-// emulator after each step: glyphs and colours, the box glyphs through its
-// line-drawing characters) on a pseudo-terminal of the same size, with the
-// same TERM and locale, scrolling where the program scrolled, and its
-// bytes are counted too.
+// emulator after each step: glyphs, colours and bold, the glyphs of the
+// line-drawing set through its line-drawing characters outside UTF-8) on a
+// pseudo-terminal of the same size, with the same TERM and locale,
+// scrolling where the program scrolled, and its bytes are counted too.
 //
 // Beside the first screen stands its floor: the fewest bytes the
 // description and the output rules allow for drawing that screen on a

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,8 +78,10 @@ TEST_F(LineDrawingInTmux, TheSetsGlyphsShowAsThemselvesInTheCLocale) {
         const int column = 1 + 2 * static_cast<int>(i % 40);
         const char32_t glyph = values::code_point_of(placed[i]);
         const char32_t shown = pane.cell(row, column).glyph;
-        SCOPED_TRACE("byte " + std::to_string(placed[i]) + " shown as U+" +
-                     std::to_string(static_cast<std::uint32_t>(shown)));
+        std::ostringstream trace;
+        trace << "byte " << static_cast<int>(placed[i]) << " shown as U+" << std::hex
+              << static_cast<std::uint32_t>(shown);
+        SCOPED_TRACE(trace.str());
         if (kInTheSet.find(glyph) != std::u32string_view::npos) {
             EXPECT_EQ(shown, glyph);
         } else {
