@@ -153,10 +153,11 @@ void ScreenUpdater::assume_shown(const console::Screen& screen,
         cursor_ = cursor;
 }
 
-void ScreenUpdater::update(const console::Screen& wanted, console::CursorShape cursor,
+void ScreenUpdater::update(const console::Screen& model, console::CursorShape cursor,
                            TerminalSize size, std::string& out) {
+    // Without colours the cells are drawn as they can look there.
     std::optional<console::Screen> looks;
-    const console::Screen& next = terminal().colours ? wanted : looks.emplace(as_shown(wanted));
+    const console::Screen& next = terminal().colours ? model : looks.emplace(as_shown(model));
     if (size != size_) {
         forget();
         size_ = size;
