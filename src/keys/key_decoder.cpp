@@ -1,8 +1,8 @@
-#include "vt/key_decoder.hpp"
+#include "keys/key_decoder.hpp"
 
 #include "values/code_page.hpp"
 
-namespace vt {
+namespace keys {
 namespace {
 
 constexpr std::uint8_t kEscape = 0x1B;
@@ -283,7 +283,7 @@ std::vector<console::Key> KeyDecoder::feed(std::uint8_t b) {
                 return keys;
             }
             state_ = State::Ground;
-            if (b >= 0x80 && locale_set_ != nullptr) {
+            if (b >= 0x80 && typed_byte_) {
                 keys.push_back(kOther);  // Alt with a character
                 return keys;
             }
@@ -344,8 +344,8 @@ std::vector<console::Key> KeyDecoder::feed(std::uint8_t b) {
         keys.push_back(named(console::KeyName::Backspace));
     } else if (b < 0x80) {
         keys.push_back(byte(b));
-    } else if (locale_set_ != nullptr) {
-        const std::optional<std::uint8_t> typed = locale_set_->typed_byte(b);
+    } else if (typed_byte_) {
+        const std::optional<std::uint8_t> typed = typed_byte_(b);
         keys.push_back(typed ? byte(*typed) : kOther);
     } else {
         after_escape_ = false;
@@ -512,4 +512,4 @@ bool KeyDecoder::take_device_attributes() {
     return seen;
 }
 
-}  // namespace vt
+}  // namespace keys

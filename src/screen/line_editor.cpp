@@ -1,4 +1,4 @@
-#include "console/line_editor.hpp"
+#include "screen/line_editor.hpp"
 
 #include <algorithm>
 

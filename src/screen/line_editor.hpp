@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "console/key.hpp"
+#include "screen/key.hpp"
 
 namespace console {
 
