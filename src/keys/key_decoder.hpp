@@ -70,6 +70,14 @@ class KeyDecoder {
   private:
     enum class State { Ground, Escape, Csi, Ss3, LinuxFunction, Utf8 };
 
+    // Whether a state took the byte, or left it to be read on its own as
+    // if no sequence had begun (the byte that breaks a sequence).
+    enum class ByteRead { Taken, OnItsOwn };
+
+    ByteRead feed_after_escape(std::uint8_t byte, std::vector<console::Key>& keys);
+    ByteRead feed_sequence(std::uint8_t byte, std::vector<console::Key>& keys);
+    ByteRead feed_linux_function(std::uint8_t byte, std::vector<console::Key>& keys);
+    void feed_ground(std::uint8_t byte, std::vector<console::Key>& keys);
     void start_sequence(State state);
     void feed_utf8(std::uint8_t byte, std::vector<console::Key>& keys);
     std::optional<console::Key> finish_sequence(std::uint8_t final_byte);
