@@ -4,4 +4,6 @@
 
 #include "vt/update.hpp"
 
-auto now() { return std::chrono::steady_clock::now(); }
+auto now() {
+    return std::chrono::steady_clock::now();
+}
