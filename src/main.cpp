@@ -7,10 +7,10 @@
 #include "app/about_the_program.hpp"
 #include "app/program_flow.hpp"
 #include "console/console.hpp"
-#include "console/printer_echo.hpp"
 #include "interpreter/command_interpreter.hpp"
 #include "posix/standard_descriptors.hpp"
 #include "terminal/open_terminal.hpp"
+#include "terminal/printer_echo.hpp"
 
 int main(int argc, char** argv) {
     if (!posix::fill_closed_standard_descriptors()) return EXIT_FAILURE;
@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
         return EXIT_FAILURE;
     }
     const char* printer_device = std::getenv("TONEQUIL_PRINTER");
-    console::PrinterEcho printer(
+    terminal::PrinterEcho printer(
         printer_device != nullptr && *printer_device != '\0' ? printer_device : "/dev/lp0");
     console::Console console(*tty, printer);
     interpreter::SystemInterpreter interpreter;

@@ -2,9 +2,16 @@
 
 #include <string>
 
+#include "commands/entry_rows.hpp"
 #include "console/console.hpp"
 
 namespace app {
+
+// The banner keeps the version the screen shows; the build stops here when
+// the project's version moves away from it, so that the two change together.
+static_assert(kVersionText == TONEQUIL_VERSION,
+              "the banner's version differs from the project's version in CMakeLists.txt");
+
 namespace {
 
 using console::Console;
@@ -48,7 +55,7 @@ void draw_border(Console& console, int row, char left, char right) {
 }
 
 void draw_menu_line(Console& console, int row, char key, std::string_view rest) {
-    console.position_cursor(row, 62);
+    console.position_cursor(row, commands::kPanelColumn);
     console.set_colour(kMenuBracketColour);
     console.print_text("(");
     console.set_colour(kMenuKeyColour);
@@ -101,9 +108,10 @@ void draw_main_screen(Console& console) {
 
     console.set_colour(kHeadingColour);
     write_at(console, 5, 5, "#");
-    write_at(console, 5, 8, "Person's Name");
-    write_at(console, 5, 27, "Pager Number");
-    write_at(console, 5, 45, "Delay Time");
+    // Each heading stands above its field of the entry rows.
+    write_at(console, 5, commands::kNameColumn, "Person's Name");
+    write_at(console, 5, commands::kPagerNumberColumn, "Pager Number");
+    write_at(console, 5, commands::kDelayTextColumn, "Delay Time");
     console.set_colour(kPanelTitleColour);
     write_at(console, 5, 63, "Functions");
     write_at(console, 15, 63, "Configuration");

@@ -10,8 +10,8 @@ class Console;
 
 namespace app {
 
-// What the title banner shows, whatever the project version is (that one
-// is what --version prints).
+// What the title banner shows. The project's version, which --version
+// prints, is held to it when the program is built.
 inline constexpr std::string_view kVersionText = "1.00";
 inline constexpr std::string_view kReleaseDateText = "01/04/94";
 

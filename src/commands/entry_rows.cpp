@@ -10,7 +10,6 @@ using console::LineEnd;
 
 constexpr int kLabelColour = 3;
 constexpr int kValueColour = 9;
-constexpr int kPanelColumn = 62;
 
 }  // namespace
 

@@ -19,6 +19,9 @@ inline constexpr int kDelayTextColumn = 45;
 inline constexpr int kEntryNumberColour = 15;
 inline constexpr int kEntryFieldColour = 13;
 
+// The right panel's lines, the menu's and the configuration's, start here.
+inline constexpr int kPanelColumn = 62;
+
 // Writes the labels and values into the configuration panel.
 void show_configuration(console::Console& console, const files::Configuration& configuration);
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "console/line_editor.hpp"
 #include "console/stop_requested.hpp"
+#include "screen/line_editor.hpp"
 #include "values/item_syntax.hpp"
 #include "values/number_format.hpp"
 #include "values/run_error.hpp"
@@ -34,8 +34,7 @@ int column_of(long place) {
 
 }  // namespace
 
-Console::Console(Terminal& terminal, PrinterEcho& printer)
-    : terminal_(terminal), printer_(printer) {}
+Console::Console(Terminal& terminal, Printer& printer) : terminal_(terminal), printer_(printer) {}
 
 void Console::step_check() {
     if (terminal_.take_break_signal()) throw StopRequested{};

@@ -11,10 +11,10 @@
 #include <string>
 #include <string_view>
 
-#include "console/key.hpp"
-#include "console/printer_echo.hpp"
-#include "console/screen.hpp"
+#include "console/printer.hpp"
 #include "console/terminal.hpp"
+#include "screen/key.hpp"
+#include "screen/screen.hpp"
 
 namespace console {
 
@@ -27,7 +27,7 @@ using Acceptance = std::function<bool(std::string_view value)>;
 
 class Console {
   public:
-    Console(Terminal& terminal, PrinterEcho& printer);
+    Console(Terminal& terminal, Printer& printer);
 
     void clear_screen();
     // Raises "Illegal function call" (and changes nothing) for a
@@ -92,7 +92,7 @@ class Console {
     auto read_item(std::string_view prompt, QuestionMark question, Scan scan);
 
     Terminal& terminal_;
-    PrinterEcho& printer_;
+    Printer& printer_;
     Screen screen_;
     int foreground_ = 7;
     int background_ = 0;

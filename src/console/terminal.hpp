@@ -5,16 +5,11 @@
 
 #include <optional>
 
-#include "console/key.hpp"
-#include "console/screen.hpp"
+#include "screen/cursor_shape.hpp"
+#include "screen/key.hpp"
+#include "screen/screen.hpp"
 
 namespace console {
-
-enum class CursorShape {
-    Hidden,
-    Underline,  // the normal cursor: overwrite mode, and while another program runs
-    Block,      // the insert cursor
-};
 
 class Terminal {
   public:

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console/screen.hpp"
+#include "screen/screen.hpp"
 #include "vt/glyph_set.hpp"
 
 namespace terminal {

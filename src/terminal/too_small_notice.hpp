@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "console/screen.hpp"
+#include "screen/screen.hpp"
 
 namespace terminal {
 

@@ -188,7 +188,9 @@ ModeStrings mode_strings(const TerminalDescription& d, bool draws, bool keyboard
 
 TtyTerminal::TtyTerminal(std::shared_ptr<const Capabilities> capabilities)
     : capabilities_(std::move(capabilities)), updater_(capabilities_) {
-    if (!capabilities_->glyphs.is_utf8()) decoder_.read_typed_bytes_in(&capabilities_->glyphs);
+    if (!capabilities_->glyphs.is_utf8())
+        decoder_.read_typed_bytes_in(
+            [shown = capabilities_](std::uint8_t b) { return shown->glyphs.typed_byte(b); });
     input_is_tty_ = isatty(kInput) == 1;
     output_is_tty_ = isatty(kOutput) == 1;
     const bool one_terminal = input_is_tty_ && output_is_tty_ && same_device(kInput, kOutput);

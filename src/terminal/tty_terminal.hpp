@@ -16,18 +16,18 @@
 #include <string>
 #include <vector>
 
-#include "console/key.hpp"
-#include "console/screen.hpp"
 #include "console/terminal.hpp"
-#include "vt/key_decoder.hpp"
+#include "keys/key_decoder.hpp"
+#include "screen/key.hpp"
+#include "screen/screen.hpp"
 #include "vt/screen_update.hpp"
 
 namespace terminal {
 
 // The tty runtime drives the protocol half: it decodes keys and draws
 // screens with it.
+using keys::KeyDecoder;
 using vt::Capabilities;
-using vt::KeyDecoder;
 using vt::ScreenUpdater;
 using vt::TerminalDescription;
 using vt::TerminalSize;

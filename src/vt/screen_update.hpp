@@ -30,8 +30,8 @@
 #include <string>
 #include <vector>
 
-#include "console/screen.hpp"
-#include "console/terminal.hpp"
+#include "screen/cursor_shape.hpp"
+#include "screen/screen.hpp"
 #include "vt/cursor_moves.hpp"
 #include "vt/glyph_set.hpp"
 #include "vt/terminal_description.hpp"

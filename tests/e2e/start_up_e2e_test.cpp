@@ -6,6 +6,7 @@
 #include "e2e/expected_screen.hpp"
 #include "e2e/pty_session.hpp"
 #include "e2e/run_directory.hpp"
+#include "support/main_screen_frame.hpp"
 
 namespace e2e {
 namespace {
@@ -49,54 +50,20 @@ TEST_F(StartUp, EveryPieceHasItsColourOnBlack) {
     ASSERT_TRUE(session.pump_until([&] { return session.screen_rows() == expected; }))
         << screen_difference(session, expected);
 
-    struct Case {
-        const char* piece;
-        int row;
-        int column;
-        int colour;
-    };
-    const Case cases[] = {
-        {"frame top left", 1, 2, 8},
-        {"frame top", 1, 40, 8},
-        {"frame junction", 4, 60, 8},
-        {"entries underline crossing", 6, 60, 8},
-        {"right panel row 6 end", 6, 78, 8},
-        {"right panel separator", 14, 61, 8},
-        {"frame bottom junction", 21, 60, 8},
-        {"frame bottom right", 23, 78, 8},
-        {"frame left side", 12, 2, 8},
-        {"title banner", 2, 4, 11},
-        {"credits line", 3, 7, 11},
-        {"heading #", 5, 5, 9},
-        {"heading name", 5, 8, 9},
-        {"heading pager", 5, 27, 9},
-        {"heading delay", 5, 45, 9},
-        {"panel title Functions", 5, 63, 5},
-        {"panel title Configuration", 15, 63, 5},
-        {"menu (", 7, 62, 1},
-        {"menu key A", 7, 63, 9},
-        {"menu )", 7, 64, 1},
-        {"menu rest", 7, 65, 3},
-        {"menu key Q", 11, 63, 9},
-        {"menu rest of Quit", 11, 75, 3},
-        {"label Your Phone", 17, 62, 3},
-        {"phone value", 18, 63, 9},
-        {"label Com Port", 19, 62, 3},
-        {"COM port value", 19, 72, 9},
-        {"command prompt start", 22, 4, 11},
-        {"command prompt end", 22, 20, 11},
-        {"entry number 1", 7, 5, 15},
+    // The third entry's name holds code page 437 bytes.
+    const testing_support::PieceColour entries[] = {
         {"entry number 3", 9, 5, 15},
-        {"name", 7, 8, 13},
-        {"pager number", 7, 27, 13},
-        {"delay text", 7, 45, 13},
         {"name in code page 437", 9, 11, 13},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << c.piece << " at row " << c.row << ", column " << c.column);
-        EXPECT_EQ(session.cell(c.row, c.column).foreground, c.colour);
-    }
+    for (const testing_support::PieceColours table :
+         {testing_support::PieceColours(testing_support::kMainScreenColours),
+          testing_support::PieceColours(testing_support::kFirstEntryColours),
+          testing_support::PieceColours(entries)})
+        for (const testing_support::PieceColour& c : table) {
+            SCOPED_TRACE(testing::Message()
+                         << c.piece << " at row " << c.row << ", column " << c.column);
+            EXPECT_EQ(session.cell(c.row, c.column).foreground, c.colour);
+        }
 
     // Every cell, drawn or blank, is on black (colour 0, never the
     // terminal's default), every line-drawing glyph is in the frame colour,

@@ -17,6 +17,7 @@
 #include "e2e/pty_session.hpp"
 #include "e2e/run_directory.hpp"
 #include "support/help_screen_rows.hpp"
+#include "support/main_screen_frame.hpp"
 #include "support/tmux_screen.hpp"
 
 namespace e2e {
@@ -168,27 +169,15 @@ TEST_P(InTmux, ShowsTheMainScreenInItsColoursOnBlack) {
     start();
     ASSERT_TRUE(shows_main_screen());
 
-    struct Piece {
-        const char* what;
-        int row;
-        int column;
-        int colour;
-    };
-    const Piece pieces[] = {
-        {"frame top left", 1, 2, 8},   {"frame top", 1, 40, 8},
-        {"frame junction", 4, 60, 8},  {"title", 2, 4, 11},
-        {"heading #", 5, 5, 9},        {"panel title", 5, 63, 5},
-        {"menu (", 7, 62, 1},          {"menu key", 7, 63, 9},
-        {"menu rest", 7, 65, 3},       {"entry number", 7, 5, 15},
-        {"entry name", 7, 8, 13},      {"phone value", 18, 63, 9},
-        {"command prompt", 22, 4, 11}, {"frame bottom right", 23, 78, 8},
-    };
-    for (const Piece& piece : pieces) {
-        SCOPED_TRACE(testing::Message()
-                     << piece.what << " at row " << piece.row << ", column " << piece.column);
-        EXPECT_EQ(pane->cell(piece.row, piece.column).foreground, piece.colour);
-        EXPECT_EQ(pane->cell(piece.row, piece.column).background, 0);
-    }
+    for (const testing_support::PieceColours table :
+         {testing_support::PieceColours(testing_support::kMainScreenColours),
+          testing_support::PieceColours(testing_support::kFirstEntryColours)})
+        for (const testing_support::PieceColour& piece : table) {
+            SCOPED_TRACE(testing::Message()
+                         << piece.piece << " at row " << piece.row << ", column " << piece.column);
+            EXPECT_EQ(pane->cell(piece.row, piece.column).foreground, piece.colour);
+            EXPECT_EQ(pane->cell(piece.row, piece.column).background, 0);
+        }
     // Every cell tmux reports a colour for is on black, and every frame
     // glyph is in the frame's colour.
     int wrong_background = 0;

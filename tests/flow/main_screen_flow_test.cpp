@@ -52,22 +52,12 @@ TEST_F(MainScreenFlow, StartsOnTheWholeMainScreenAndQuits) {
 TEST_F(MainScreenFlow, EveryPieceHasItsColourOnBlack) {
     program.terminal.add_keys("Q\r");
     program.run();
-    struct Case {
-        int row;
-        int column;
-        int colour;
-    };
-    const Case cases[] = {
-        {1, 2, 8},   {4, 60, 8},  {6, 60, 8},  {21, 78, 8}, {23, 40, 8}, {12, 2, 8},  {2, 4, 11},
-        {3, 7, 11},  {5, 5, 9},   {5, 8, 9},   {5, 27, 9},  {5, 45, 9},  {5, 63, 5},  {15, 63, 5},
-        {7, 62, 1},  {7, 63, 9},  {7, 64, 1},  {7, 65, 3},  {11, 63, 9}, {17, 62, 3}, {18, 63, 9},
-        {19, 62, 3}, {19, 72, 9}, {22, 4, 11}, {22, 22, 3},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.row << "," << c.column);
+    for (const testing_support::PieceColour& c : testing_support::kMainScreenColours) {
+        SCOPED_TRACE(testing::Message() << c.piece << " at " << c.row << "," << c.column);
         EXPECT_EQ(program.colour_at(c.row, c.column), c.colour);
         EXPECT_EQ(console::background_of(program.screen().cell(c.row, c.column).attribute), 0);
     }
+    EXPECT_EQ(program.colour_at(22, 22), 3);  // the command typed at the prompt
     EXPECT_EQ(program.screen().cell(4, 2).byte, 0xC3);
     EXPECT_EQ(program.screen().cell(6, 78).byte, 0xB3);
     EXPECT_EQ(program.screen().cell(21, 60).byte, 0xC1);

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "console/line_editor.hpp"
 #include "fuzz/fuzz_check.hpp"
-#include "vt/key_decoder.hpp"
+#include "keys/key_decoder.hpp"
+#include "screen/line_editor.hpp"
 
 namespace {
 
@@ -24,7 +24,7 @@ void check(const console::LineEditor& editor, const console::LineEditor::Effect&
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    vt::KeyDecoder decoder;
+    keys::KeyDecoder decoder;
     console::LineEditor editor;
     const auto feed = [&](const std::vector<console::Key>& keys) {
         for (const console::Key& key : keys) {
@@ -53,6 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         decoder.take_device_attributes();
     }
     feed(decoder.flush());
-    FUZZ_CHECK(decoder.pending() == vt::KeyDecoder::Pending::Nothing);
+    FUZZ_CHECK(decoder.pending() == keys::KeyDecoder::Pending::Nothing);
     return 0;
 }

@@ -12,8 +12,8 @@
 #include <optional>
 #include <string>
 
-#include "console/screen.hpp"
 #include "fuzz/fuzz_check.hpp"
+#include "screen/screen.hpp"
 #include "support/output_rules.hpp"
 #include "unit/vterm_emulator.hpp"
 #include "values/code_page.hpp"

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "console/key.hpp"
-#include "console/screen.hpp"
 #include "console/terminal.hpp"
+#include "screen/key.hpp"
+#include "screen/screen.hpp"
 
 namespace testing_support {
 

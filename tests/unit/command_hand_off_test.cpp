@@ -18,6 +18,7 @@
 #include "support/recording_interpreter.hpp"
 #include "support/scripted_terminal.hpp"
 #include "support/working_directory.hpp"
+#include "terminal/printer_echo.hpp"
 #include "values/run_error.hpp"
 
 namespace {
@@ -57,7 +58,7 @@ void write_recorder(const std::string& name) {
 
 TEST(CommandHandOff, ALineOver124BytesRaisesIllegalFunctionCallAndRunsNothing) {
     testing_support::ScriptedTerminal terminal;
-    console::PrinterEcho printer("/nonexistent");
+    terminal::PrinterEcho printer("/nonexistent");
     console::Console console(terminal, printer);
     testing_support::RecordingInterpreter interpreter;
 
@@ -82,7 +83,7 @@ TEST(CommandHandOff, ErrorsOfStartingComeAfterTheConsoleIsResumed) {
          {Case{InterpreterOutcome::OutOfMemory, values::ErrorNumber::OutOfMemory},
           Case{InterpreterOutcome::NotStarted, values::ErrorNumber::IllegalFunctionCall}}) {
         testing_support::ScriptedTerminal terminal;
-        console::PrinterEcho printer("/nonexistent");
+        terminal::PrinterEcho printer("/nonexistent");
         console::Console console(terminal, printer);
         testing_support::RecordingInterpreter interpreter;
         interpreter.outcome = c.outcome;
@@ -98,7 +99,7 @@ TEST(CommandHandOff, ErrorsOfStartingComeAfterTheConsoleIsResumed) {
 
 TEST(CommandHandOff, TheConsoleTakesTheCursorFromTheTerminalAndLeavesRow25) {
     testing_support::ScriptedTerminal terminal;
-    console::PrinterEcho printer("/nonexistent");
+    terminal::PrinterEcho printer("/nonexistent");
     console::Console console(terminal, printer);
     testing_support::RecordingInterpreter interpreter;
     console.position_cursor(24, 1);
@@ -138,7 +139,7 @@ TEST(CommandHandOff, ALateCursorReportIsTakenUntilTheConsoleMovesItsCursor) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         testing_support::ScriptedTerminal terminal;
-        console::PrinterEcho printer("/nonexistent");
+        terminal::PrinterEcho printer("/nonexistent");
         console::Console console(terminal, printer);
         testing_support::RecordingInterpreter interpreter;
         console.position_cursor(24, 1);

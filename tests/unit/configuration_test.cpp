@@ -9,9 +9,9 @@
 #include <string>
 
 #include "console/console.hpp"
-#include "console/printer_echo.hpp"
 #include "files/text_files.hpp"
 #include "support/scripted_terminal.hpp"
+#include "terminal/printer_echo.hpp"
 #include "unit/file_fixture.hpp"
 #include "values/run_error.hpp"
 
@@ -95,7 +95,7 @@ class ConfigurationPanelTest : public ::testing::Test {
     }
 
     testing_support::ScriptedTerminal terminal;
-    console::PrinterEcho printer{"/nonexistent/printer"};
+    terminal::PrinterEcho printer{"/nonexistent/printer"};
     console::Console console{terminal, printer};
 };
 

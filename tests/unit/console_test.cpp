@@ -2,6 +2,7 @@
 // through a scripted terminal.
 #include "console/console.hpp"
 #include "console/stop_requested.hpp"
+#include "terminal/printer_echo.hpp"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ using values::RunError;
 class ConsoleTest : public ::testing::Test {
   protected:
     ScriptedTerminal terminal;
-    console::PrinterEcho printer{"/nonexistent/printer"};
+    terminal::PrinterEcho printer{"/nonexistent/printer"};
     Console console{terminal, printer};
 
     const console::Screen& screen() const { return console.screen(); }

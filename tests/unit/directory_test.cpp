@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "console/console.hpp"
-#include "console/printer_echo.hpp"
 #include "files/text_files.hpp"
 #include "support/scripted_terminal.hpp"
+#include "terminal/printer_echo.hpp"
 #include "unit/file_fixture.hpp"
 #include "values/run_error.hpp"
 
@@ -283,7 +283,7 @@ class EntryListingTest : public DirectoryFileTest {
     std::string row(int r) const { return console.screen().row_text(r); }
 
     testing_support::ScriptedTerminal terminal;
-    console::PrinterEcho printer{"/nonexistent/printer"};
+    terminal::PrinterEcho printer{"/nonexistent/printer"};
     console::Console console{terminal, printer};
     files::EntryLists lists;
 };

@@ -1,7 +1,7 @@
 // The key decoder: terminal bytes in, PC keys out, with the lone-ESC
 // timeout, UTF-8 characters mapped onto code page 437 and the terminal's
 // answers to the program's cursor queries kept apart from keys.
-#include "vt/key_decoder.hpp"
+#include "keys/key_decoder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ namespace {
 
 using console::Key;
 using console::KeyName;
-using vt::KeyDecoder;
+using keys::KeyDecoder;
 
 Key named(KeyName name) {
     return Key::named(name);
@@ -262,7 +262,7 @@ TEST(KeyDecoderTest, BytesOfASingleByteLocaleAreItsCharacters) {
     const vt::GlyphSet latin1 =
         terminal::glyphs_for_codeset("ISO-8859-1", vt::TerminalDescription::xterm());
     KeyDecoder decoder;
-    decoder.read_typed_bytes_in(&latin1);
+    decoder.read_typed_bytes_in([&](std::uint8_t b) { return latin1.typed_byte(b); });
     EXPECT_EQ(feed_all(decoder, "R\xe9\xebx\xfe\x1b[D\x1b\xe9\xc4\xc9"),
               (std::vector<Key>{byte('R'), byte(0x82), byte(0x89), byte('x'), kOther,
                                 Key::named(KeyName::Left), kOther, byte(0x8E), byte(0x90)}));

@@ -1,6 +1,6 @@
 // The line editor driven by key lists: the resulting line, editing position
 // and insert mode, and the keys it refuses.
-#include "console/line_editor.hpp"
+#include "screen/line_editor.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The printer echo with a printer that is not ready: a FIFO without a
 // reader, one whose reader takes nothing, one that reads slowly.
-#include "console/printer_echo.hpp"
+#include "terminal/printer_echo.hpp"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -22,7 +22,7 @@
 
 namespace {
 
-using console::PrinterEcho;
+using terminal::PrinterEcho;
 using testing_support::error_raised;
 using testing_support::exit_status_in_child;
 using values::ErrorNumber;

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <random>
 
-#include "console/screen.hpp"
 #include "console/terminal.hpp"
+#include "screen/screen.hpp"
 
 namespace testing_support {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "console/screen.hpp"
+#include "screen/screen.hpp"
 #include "unit/vterm_emulator.hpp"
 #include "vt/screen_update.hpp"
 

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/screen.hpp"
+#include "screen/screen.hpp"
 #include "support/vterm_screen.hpp"
 #include "values/code_page.hpp"
 #include "vt/glyph_set.hpp"

@@ -14,14 +14,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
-#include "console/key.hpp"
-#include "console/screen.hpp"
-#include "vt/glyph_set.hpp"
+#include "screen/key.hpp"
+#include "screen/screen.hpp"
 
-namespace vt {
+namespace keys {
 
 class KeyDecoder {
   public:
@@ -58,13 +58,26 @@ class KeyDecoder {
     // True once after the kitty keyboard protocol's answer (CSI ? flags u).
     bool take_keyboard_protocol_answer();
 
+    // The code page 437 byte of a byte from 0x80 up typed in the locale's
+    // single-byte set; nothing when code page 437 lacks the character. The
+    // terminal's glyph set knows it; the decoder only asks.
+    using TypedByte = std::function<std::optional<std::uint8_t>(std::uint8_t locale_byte)>;
+
     // Typed bytes from 0x80 up are characters of the locale's single-byte
     // set, taken as their code page 437 byte, instead of UTF-8.
-    void read_typed_bytes_in(const GlyphSet* locale_set) { locale_set_ = locale_set; }
+    void read_typed_bytes_in(TypedByte typed_byte) { typed_byte_ = std::move(typed_byte); }
 
   private:
     enum class State { Ground, Escape, Csi, Ss3, LinuxFunction, Utf8 };
 
+    // Whether a state took the byte, or left it to be read on its own as
+    // if no sequence had begun (the byte that breaks a sequence).
+    enum class ByteRead { Taken, OnItsOwn };
+
+    ByteRead feed_after_escape(std::uint8_t byte, std::vector<console::Key>& keys);
+    ByteRead feed_sequence(std::uint8_t byte, std::vector<console::Key>& keys);
+    ByteRead feed_linux_function(std::uint8_t byte, std::vector<console::Key>& keys);
+    void feed_ground(std::uint8_t byte, std::vector<console::Key>& keys);
     void start_sequence(State state);
     void feed_utf8(std::uint8_t byte, std::vector<console::Key>& keys);
     std::optional<console::Key> finish_sequence(std::uint8_t final_byte);
@@ -89,7 +102,7 @@ class KeyDecoder {
     std::optional<console::Position> cursor_report_;
     bool device_attributes_seen_ = false;
     bool keyboard_protocol_answered_ = false;
-    const GlyphSet* locale_set_ = nullptr;
+    TypedByte typed_byte_;  // empty: typed bytes are UTF-8
 };
 
-}  // namespace vt
+}  // namespace keys

@@ -7,6 +7,11 @@
 // Rows and columns are 1-based. Rows 1 to 24 scroll; row 25 never does.
 // The cursor column is 81 right after a character went into column 80: the
 // row is full and the next character wraps first.
+//
+// The screen layer is the console's pure half (this grid, the keys, the
+// cursor shape and the line editor), so its types keep the console's
+// namespace; it is a library of its own so that the terminal's protocol
+// layers can use them without linking anything that does I/O.
 #pragma once
 
 #include <array>

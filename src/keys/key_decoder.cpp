@@ -1,8 +1,8 @@
-#include "vt/key_decoder.hpp"
+#include "keys/key_decoder.hpp"
 
 #include "values/code_page.hpp"
 
-namespace vt {
+namespace keys {
 namespace {
 
 constexpr std::uint8_t kEscape = 0x1B;
@@ -264,94 +264,108 @@ void KeyDecoder::start_sequence(State state) {
 
 std::vector<console::Key> KeyDecoder::feed(std::uint8_t b) {
     std::vector<console::Key> keys;
+    ByteRead read = ByteRead::OnItsOwn;
     switch (state_) {
         case State::Ground:
             break;
         case State::Escape:
-            if (b == '[') {
-                start_sequence(State::Csi);
-                return keys;
-            }
-            if (b == 'O') {
-                start_sequence(State::Ss3);
-                return keys;
-            }
-            if (b == kEscape) {
-                // Esc pressed twice: the first is the key, the second may
-                // still start a sequence.
-                keys.push_back(byte(kEscape));
-                return keys;
-            }
-            state_ = State::Ground;
-            if (b >= 0x80 && locale_set_ != nullptr) {
-                keys.push_back(kOther);  // Alt with a character
-                return keys;
-            }
-            if (b >= 0x80) {
-                after_escape_ = true;
-                feed_utf8(b, keys);
-                return keys;
-            }
-            keys.push_back(kOther);  // Alt with a key
-            return keys;
+            read = feed_after_escape(b, keys);
+            break;
         case State::Csi:
         case State::Ss3:
-            if (b >= 0x30 && b <= 0x3F) {
-                if (has_intermediate_ || parameter_length_ == kMaxParameterBytes) {
-                    parameters_overflowed_ = true;
-                } else {
-                    parameters_[parameter_length_++] = static_cast<char>(b);
-                }
-                return keys;
-            }
-            if (b >= 0x20 && b <= 0x2F) {
-                has_intermediate_ = true;
-                return keys;
-            }
-            if (b >= 0x40 && b <= 0x7E) {
-                if (state_ == State::Csi && b == '[' && parameter_length_ == 0 &&
-                    !has_intermediate_) {
-                    state_ = State::LinuxFunction;
-                    return keys;
-                }
-                const std::optional<console::Key> k = finish_sequence(b);
-                state_ = State::Ground;
-                if (k) keys.push_back(*k);
-                return keys;
-            }
-            // A control byte or a non-ASCII byte cannot be part of a
-            // sequence: the broken sequence is dropped and the byte read
-            // on its own.
-            state_ = State::Ground;
+            read = feed_sequence(b, keys);
             break;
         case State::LinuxFunction:
-            if (b >= 0x40 && b <= 0x7E) {
-                state_ = State::Ground;
-                keys.push_back(b >= 'A' && b <= 'E' ? function(b - 'A' + 1) : kOther);
-                return keys;
-            }
-            state_ = State::Ground;
+            read = feed_linux_function(b, keys);
             break;
         case State::Utf8:
             feed_utf8(b, keys);
-            return keys;
+            read = ByteRead::Taken;
+            break;
     }
+    if (read == ByteRead::OnItsOwn) feed_ground(b, keys);
+    return keys;
+}
 
-    // Ground: a byte on its own.
+KeyDecoder::ByteRead KeyDecoder::feed_after_escape(std::uint8_t b,
+                                                   std::vector<console::Key>& keys) {
+    if (b == '[') {
+        start_sequence(State::Csi);
+        return ByteRead::Taken;
+    }
+    if (b == 'O') {
+        start_sequence(State::Ss3);
+        return ByteRead::Taken;
+    }
+    if (b == kEscape) {
+        // Esc pressed twice: the first is the key, the second may still
+        // start a sequence.
+        keys.push_back(byte(kEscape));
+        return ByteRead::Taken;
+    }
+    state_ = State::Ground;
+    if (b >= 0x80 && typed_byte_) {
+        keys.push_back(kOther);  // Alt with a character
+    } else if (b >= 0x80) {
+        after_escape_ = true;
+        feed_utf8(b, keys);
+    } else {
+        keys.push_back(kOther);  // Alt with a key
+    }
+    return ByteRead::Taken;
+}
+
+KeyDecoder::ByteRead KeyDecoder::feed_sequence(std::uint8_t b, std::vector<console::Key>& keys) {
+    if (b >= 0x30 && b <= 0x3F) {
+        if (has_intermediate_ || parameter_length_ == kMaxParameterBytes) {
+            parameters_overflowed_ = true;
+        } else {
+            parameters_[parameter_length_++] = static_cast<char>(b);
+        }
+        return ByteRead::Taken;
+    }
+    if (b >= 0x20 && b <= 0x2F) {
+        has_intermediate_ = true;
+        return ByteRead::Taken;
+    }
+    if (b >= 0x40 && b <= 0x7E) {
+        if (state_ == State::Csi && b == '[' && parameter_length_ == 0 && !has_intermediate_) {
+            state_ = State::LinuxFunction;
+            return ByteRead::Taken;
+        }
+        const std::optional<console::Key> k = finish_sequence(b);
+        state_ = State::Ground;
+        if (k) keys.push_back(*k);
+        return ByteRead::Taken;
+    }
+    // A control byte or a non-ASCII byte cannot be part of a sequence: the
+    // broken sequence is dropped and the byte read on its own.
+    state_ = State::Ground;
+    return ByteRead::OnItsOwn;
+}
+
+KeyDecoder::ByteRead KeyDecoder::feed_linux_function(std::uint8_t b,
+                                                     std::vector<console::Key>& keys) {
+    state_ = State::Ground;
+    if (b < 0x40 || b > 0x7E) return ByteRead::OnItsOwn;
+    keys.push_back(b >= 'A' && b <= 'E' ? function(b - 'A' + 1) : kOther);
+    return ByteRead::Taken;
+}
+
+void KeyDecoder::feed_ground(std::uint8_t b, std::vector<console::Key>& keys) {
     if (b == kEscape) {
         state_ = State::Escape;
     } else if (b == 0x7F) {
         keys.push_back(named(console::KeyName::Backspace));
     } else if (b < 0x80) {
         keys.push_back(byte(b));
-    } else if (locale_set_ != nullptr) {
-        const std::optional<std::uint8_t> typed = locale_set_->typed_byte(b);
+    } else if (typed_byte_) {
+        const std::optional<std::uint8_t> typed = typed_byte_(b);
         keys.push_back(typed ? byte(*typed) : kOther);
     } else {
         after_escape_ = false;
         feed_utf8(b, keys);
     }
-    return keys;
 }
 
 void KeyDecoder::feed_utf8(std::uint8_t b, std::vector<console::Key>& keys) {
@@ -512,4 +526,4 @@ bool KeyDecoder::take_device_attributes() {
     return seen;
 }
 
-}  // namespace vt
+}  // namespace keys

@@ -1,4 +1,4 @@
-#include "console/printer_echo.hpp"
+#include "terminal/printer_echo.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -11,7 +11,7 @@
 #include "posix/retry.hpp"
 #include "values/run_error.hpp"
 
-namespace console {
+namespace terminal {
 
 using values::ErrorNumber;
 using values::RunError;
@@ -71,7 +71,7 @@ void PrinterEcho::echo(std::string_view bytes, const std::function<bool()>& brea
 void PrinterEcho::wait_until_ready(const std::function<bool()>& break_arrived) {
     const auto give_up = std::chrono::steady_clock::now() + patience_;
     for (;;) {
-        if (break_arrived()) throw StopRequested{};
+        if (break_arrived()) throw console::StopRequested{};
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             give_up - std::chrono::steady_clock::now());
         if (left <= 0ms) throw fault(device_, values::PrinterFailure::NotReady, 0);
@@ -89,4 +89,4 @@ void PrinterEcho::wait_until_ready(const std::function<bool()>& break_arrived) {
     }
 }
 
-}  // namespace console
+}  // namespace terminal

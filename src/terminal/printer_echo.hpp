@@ -13,32 +13,29 @@
 #include <string>
 #include <string_view>
 
+#include "console/printer.hpp"
 #include "posix/file_descriptor.hpp"
 
-namespace console {
+namespace terminal {
 
 // How long a printer may take before it accepts more bytes.
 inline constexpr std::chrono::milliseconds kPrinterPatience{3000};
 
-class PrinterEcho {
+class PrinterEcho final : public console::Printer {
   public:
     explicit PrinterEcho(std::string device, std::chrono::milliseconds patience = kPrinterPatience)
         : device_(std::move(device)), patience_(patience) {}
 
-    bool is_on() const { return printer_.get() >= 0; }
+    bool is_on() const override { return printer_.get() >= 0; }
 
-    // Switches the echo on or off. Failing to open the printer is the
-    // run-time error "Device fault"; like every fault of the printer, it
-    // carries the printer's path and what failed.
-    void toggle();
-    // The last reports of a stopping program are not echoed.
-    void switch_off();
+    // Like every fault of the printer, failing to open it carries the
+    // printer's path and what failed.
+    void toggle() override;
+    void switch_off() override;
 
-    // Writes the bytes to the printer when the echo is on. A failing write,
-    // or a printer that takes none of them within the patience, is "Device
-    // fault". While it waits, `break_arrived` is asked again and again: when
-    // it says true, the wait ends with the stop keys' StopRequested.
-    void echo(std::string_view bytes, const std::function<bool()>& break_arrived);
+    // A failing write, or a printer that takes none of the bytes within the
+    // patience, is "Device fault".
+    void echo(std::string_view bytes, const std::function<bool()>& break_arrived) override;
 
   private:
     void wait_until_ready(const std::function<bool()>& break_arrived);
@@ -48,4 +45,4 @@ class PrinterEcho {
     posix::FileDescriptor printer_;
 };
 
-}  // namespace console
+}  // namespace terminal

@@ -1,17 +1,11 @@
-#include "console/line_editor.hpp"
+#include "screen/line_editor.hpp"
 
 #include <algorithm>
 
 namespace console {
-namespace {
 
-bool is_word_byte(std::uint8_t b) {
-    return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9');
-}
-
-// What a key does, once control bytes have been given the meaning of the
-// named keys they stand for (Ctrl+] is Left, Ctrl+K is Home, and so on).
-enum class Action {
+// Ctrl+] is Left, Ctrl+K is Home, and so on.
+enum class LineEditor::Action {
     Type,  // put the byte in
     Enter,
     Backspace,
@@ -32,6 +26,14 @@ enum class Action {
     Stop,            // Ctrl+C
     Refuse,          // a beep
 };
+
+namespace {
+
+using Action = LineEditor::Action;
+
+bool is_word_byte(std::uint8_t b) {
+    return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9');
+}
 
 Action action_of_byte(std::uint8_t b) {
     switch (b) {
@@ -132,24 +134,25 @@ LineEditor::Effect LineEditor::feed(Key key) {
     Effect effect;
     effect.old_length = line_.size();
     const Action action = action_of(key);
-    const bool was_insert = insert_mode_;
+    if (action == Action::ToggleInsert) {
+        insert_mode_ = !insert_mode_;
+        return effect;
+    }
+    apply(action, key.byte, effect);
+    if (!keeps_insert_mode(action)) insert_mode_ = false;
+    return effect;
+}
 
+void LineEditor::apply(Action action, std::uint8_t byte, Effect& effect) {
     switch (action) {
         case Action::Type:
-            if (!put_byte(key.byte, effect)) effect.beep = true;
+            if (!put_byte(byte, effect)) effect.beep = true;
             break;
         case Action::Enter:
             effect.outcome = Outcome::Done;
             break;
         case Action::Backspace:
-            if (position_ > 0) {
-                --position_;
-                erase(position_, 1, effect);
-            } else {
-                // Kept as the PC's editor had it: with nothing before the
-                // cursor, Backspace takes the byte under it, as Del would.
-                erase(0, 1, effect);
-            }
+            backspace(effect);
             break;
         case Action::Delete:
             erase(position_, 1, effect);
@@ -158,11 +161,7 @@ LineEditor::Effect LineEditor::feed(Key key) {
             if (position_ > 0) --position_;
             break;
         case Action::Right:
-            if (position_ < line_.size()) {
-                ++position_;
-            } else if (!put_byte(' ', effect)) {
-                effect.beep = true;
-            }
+            move_right(effect);
             break;
         case Action::Home:
             position_ = 0;
@@ -183,24 +182,11 @@ LineEditor::Effect LineEditor::feed(Key key) {
             erase(0, line_.size(), effect);
             position_ = 0;
             break;
-        case Action::ToggleInsert:
-            insert_mode_ = !was_insert;
+        case Action::Tab:
+            pad_to_tab_stop(effect);
             break;
-        case Action::Tab: {
-            std::size_t spaces = 8 - position_ % 8;
-            for (std::size_t i = 0; i < spaces; ++i) {
-                if (!put_byte(' ', effect)) {
-                    effect.beep = true;
-                    break;
-                }
-            }
-            break;
-        }
         case Action::ToggleFunctionKeys:
             effect.toggle_function_key_line = true;
-            break;
-        case Action::Ignore:
-        case Action::IgnoreLineFeed:
             break;
         case Action::Stop:
             position_ = line_.size();
@@ -209,9 +195,42 @@ LineEditor::Effect LineEditor::feed(Key key) {
         case Action::Refuse:
             effect.beep = true;
             break;
+        case Action::ToggleInsert:  // feed() switches the mode itself
+        case Action::Ignore:
+        case Action::IgnoreLineFeed:
+            break;
     }
-    if (action != Action::ToggleInsert && !keeps_insert_mode(action)) insert_mode_ = false;
-    return effect;
+}
+
+void LineEditor::backspace(Effect& effect) {
+    if (position_ > 0) {
+        --position_;
+        erase(position_, 1, effect);
+    } else {
+        // Kept as the PC's editor had it: with nothing before the cursor,
+        // Backspace takes the byte under it, as Del would.
+        erase(0, 1, effect);
+    }
+}
+
+// At the end of the line, Right puts a blank in.
+void LineEditor::move_right(Effect& effect) {
+    if (position_ < line_.size()) {
+        ++position_;
+    } else if (!put_byte(' ', effect)) {
+        effect.beep = true;
+    }
+}
+
+// Blanks up to the next multiple of 8 columns, as far as the line takes them.
+void LineEditor::pad_to_tab_stop(Effect& effect) {
+    const std::size_t spaces = 8 - position_ % 8;
+    for (std::size_t i = 0; i < spaces; ++i) {
+        if (!put_byte(' ', effect)) {
+            effect.beep = true;
+            return;
+        }
+    }
 }
 
 bool LineEditor::put_byte(std::uint8_t byte, Effect& effect) {

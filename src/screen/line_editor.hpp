@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "console/key.hpp"
+#include "screen/key.hpp"
 
 namespace console {
 
@@ -38,7 +38,15 @@ class LineEditor {
     std::size_t position() const { return position_; }
     bool insert_mode() const { return insert_mode_; }
 
+    // What a key does to the line, once control bytes have been given the
+    // meaning of the named keys they stand for.
+    enum class Action;
+
   private:
+    void apply(Action action, std::uint8_t byte, Effect& effect);
+    void backspace(Effect& effect);
+    void move_right(Effect& effect);
+    void pad_to_tab_stop(Effect& effect);
     // Each returns false when the line is full and the byte was refused.
     bool put_byte(std::uint8_t byte, Effect& effect);
     void erase(std::size_t from, std::size_t count, Effect& effect);

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+
+namespace values {
+inline constexpr std::chrono::milliseconds kPatience{3000};
+}
