@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "files/directory.hpp"
+#include "directory/directory.hpp"
 #include "files/failure_table.hpp"
-#include "files/file_hints.hpp"
+#include "directory/file_hints.hpp"
 
 namespace app {
 namespace {

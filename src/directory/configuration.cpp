@@ -1,4 +1,4 @@
-#include "files/configuration.hpp"
+#include "directory/configuration.hpp"
 
 #include "files/file_use.hpp"
 #include "files/text_files.hpp"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "files/directory.hpp"
+#include "directory/directory.hpp"
 
 namespace files {
 

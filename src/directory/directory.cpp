@@ -1,7 +1,7 @@
 // The directory file itself: reading it at start-up, one entry's values,
 // appending one record, deleting it.
 
-#include "files/directory.hpp"
+#include "directory/directory.hpp"
 
 #include <array>
 #include <string>

@@ -1,7 +1,7 @@
 // Reading the entries into the three lists, one entry at a time.
 #include <cmath>
 
-#include "files/directory.hpp"
+#include "directory/directory.hpp"
 #include "files/file_cause.hpp"
 #include "files/file_use.hpp"
 #include "files/text_files.hpp"

@@ -1,7 +1,7 @@
-#include "files/file_hints.hpp"
+#include "directory/file_hints.hpp"
 
-#include "files/configuration.hpp"
-#include "files/directory.hpp"
+#include "directory/configuration.hpp"
+#include "directory/directory.hpp"
 #include "files/failure_table.hpp"
 
 namespace files {
@@ -17,6 +17,11 @@ constexpr const char* kDirectoryFormat =
     "in a text editor";
 
 std::string configuration_hint(const values::RunError& error, const FileCause& file) {
+    if (error.cause.file_failure == values::FileFailure::Missing) {
+        return "it holds your own phone number and the COM port; this writes one: "
+               "printf '\"5551234\",\"COM1\"\\r\\n' > " +
+               file.name;
+    }
     if (file.bare_line_feeds) {
         return "its lines end in LF alone: line ends must be CR LF (this mends them: " +
                line_end_mending(file.name) +
@@ -87,7 +92,11 @@ std::string hint_for(const values::RunError& error) {
     if (file.name == kConfigurationFileName) hint = configuration_hint(error, file);
     if (file.name == kDirectoryFileName) hint = directory_hint(error, file);
     if (!hint.empty()) return hint;
-    return failure_hint(error.cause);
+    // The program creates DIALDIR.DIR when it is missing; every other file
+    // it reads, the user writes.
+    const FileRole role =
+        file.name == kDirectoryFileName ? FileRole::KeptByTheProgram : FileRole::WrittenByTheUser;
+    return failure_hint(error.cause, role);
 }
 
 }  // namespace files

@@ -17,6 +17,11 @@ namespace files {
 
 inline constexpr std::size_t kFileActions = 6;
 
+// What a file is to the user, which is all the hints need to know of it:
+// one the user writes and the program only reads, or one the program
+// creates itself when it is missing.
+enum class FileRole { WrittenByTheUser, KeptByTheProgram };
+
 struct FailureRow {
     values::FileFailure failure;
     // The errno values of this kind (the kind Other takes every value no
@@ -26,7 +31,7 @@ struct FailureRow {
     std::array<values::ErrorNumber, kFileActions> numbers;
     // What the user can do, for the file and the action; empty when there
     // is nothing to say.
-    std::string (*hint)(const values::FileCause& file);
+    std::string (*hint)(const values::FileCause& file, FileRole role);
 };
 
 std::span<const FailureRow> failure_table();
@@ -47,7 +52,8 @@ values::RunError file_failure(values::FileAction action, values::FileFailure fai
 // The reason in the user's words: the system's own where it has one.
 std::string failure_reason(const values::ErrorCause& cause);
 
-// The hint of the failure's kind, empty when it has none.
-std::string failure_hint(const values::ErrorCause& cause);
+// The hint of the failure's kind for a file of `role`, empty when it has
+// none.
+std::string failure_hint(const values::ErrorCause& cause, FileRole role);
 
 }  // namespace files

@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "files/directory.hpp"
+#include "directory/directory.hpp"
 #include "files/text_files.hpp"
 #include "fuzz/fuzz_check.hpp"
 #include "values/run_error.hpp"

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "files/directory.hpp"
+#include "directory/directory.hpp"
 #include "files/text_files.hpp"
 #include "support/faulty_system_calls.hpp"
 #include "unit/file_fixture.hpp"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "files/directory.hpp"
+#include "directory/directory.hpp"
 #include "files/file_use.hpp"
 #include "files/text_files.hpp"
 #include "support/faulty_system_calls.hpp"
