@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "directory/directory.hpp"
-#include "files/failure_table.hpp"
 #include "directory/file_hints.hpp"
+#include "files/failure_table.hpp"
 
 namespace app {
 namespace {

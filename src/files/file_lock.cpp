@@ -55,24 +55,42 @@ void make_creation_durable(int fd, const std::string& path) {
         raise_os_error(FileAction::Create, error, {});
 }
 
+// True when `path` is a symbolic link, which the open just made found
+// pointing nowhere.
+bool is_link(const std::string& path) {
+    struct stat status {};
+    return system_calls().lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
 // Opens `path` with `access`, creating it when missing. Creating is
 // exclusive, so of two copies creating at once one creates and the other
-// opens what it created.
+// opens what it created. A file is never created through a symbolic link:
+// one that points at nothing could have been planted to make the program
+// create a file of the planter's choosing, so it is refused instead.
 LockedFile open_or_create(const std::string& path, int access, FileAction open_action) {
-    LockedFile file;
-    OpenedFile opened = open_regular_file(path, access, open_action, {ENOENT});
-    if (!opened.handle.is_open()) {
-        file.created = true;
-        opened = open_regular_file(path, access | O_CREAT | O_EXCL, FileAction::Create, {EEXIST});
-        // Either another copy created it meanwhile, or a link to a missing
-        // file stands there, which exists yet does not open: the file is
-        // then created where it points.
-        if (!opened.handle.is_open())
-            opened = open_regular_file(path, access | O_CREAT, FileAction::Create);
+    for (;;) {
+        LockedFile file;
+        OpenedFile opened = open_regular_file(path, access, open_action, {ENOENT});
+        if (!opened.handle.is_open()) {
+            file.created = true;
+            opened = open_regular_file(path, access | O_CREAT | O_EXCL | O_NOFOLLOW,
+                                       FileAction::Create, {EEXIST});
+        }
+        if (opened.handle.is_open()) {
+            file.handle = std::move(opened.handle);
+            file.status = opened.status;
+            return file;
+        }
+        // Something stands under the name although the open found nothing:
+        // a link to a missing file, or the file another copy has created
+        // meanwhile, which the next round opens.
+        if (is_link(path)) {
+            values::RunError refused =
+                file_failure(FileAction::Create, values::FileFailure::NotRegularFile);
+            refused.cause.file->what_it_is = "a symbolic link to a missing file";
+            throw refused;
+        }
     }
-    file.handle = std::move(opened.handle);
-    file.status = opened.status;
-    return file;
 }
 
 // Opens, locks, and opens again while a deletion by another copy took the

@@ -48,6 +48,9 @@ int SystemCalls::fstat(int fd, struct stat* status) {
 int SystemCalls::stat(const char* path, struct stat* status) {
     return ::stat(path, status);
 }
+int SystemCalls::lstat(const char* path, struct stat* status) {
+    return ::lstat(path, status);
+}
 int SystemCalls::faccessat(int directory_fd, const char* path, int mode, int flags) {
     return ::faccessat(directory_fd, path, mode, flags);
 }

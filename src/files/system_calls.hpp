@@ -26,6 +26,7 @@ class SystemCalls {
     virtual off_t lseek(int fd, off_t offset, int whence);
     virtual int fstat(int fd, struct stat* status);
     virtual int stat(const char* path, struct stat* status);
+    virtual int lstat(const char* path, struct stat* status);
     virtual int faccessat(int directory_fd, const char* path, int mode, int flags);
     virtual int unlink(const char* path);
     virtual int close(int fd);
