@@ -135,4 +135,9 @@ void explain_errors(std::ostream& out, const std::vector<values::RunError>& erro
     out.flush();
 }
 
+void tell_notes(std::ostream& out, const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) out << kProgram << line << '\n';
+    out.flush();
+}
+
 }  // namespace app

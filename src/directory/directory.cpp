@@ -2,6 +2,7 @@
 // appending one record, deleting it.
 
 #include "directory/directory.hpp"
+#include "directory/line_ends.hpp"
 
 #include <array>
 #include <string>
@@ -161,6 +162,10 @@ DirectoryAtStart DirectoryAtStart::read() {
         directory.counting_error_ = std::move(error);
     }
     directory.bare_line_feeds_ = source.bare_line_feed_seen();
+    if (directory.bare_line_feeds_ && !directory.counting_error_) {
+        directory.bare_line_feeds_between_records_ =
+            has_bare_line_feed_between_records(file.handle.get(), source.offset());
+    }
     return directory;
 }
 

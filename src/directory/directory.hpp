@@ -68,6 +68,10 @@ class DirectoryAtStart {
     // read_entries reads them from the file.
     void list_entries(float entry_count, EntryLists& lists, const EntryRead& on_entry) const;
 
+    // The data read holds a LF without its CR between records, which ran
+    // the records on either side together.
+    bool bare_line_feeds_between_records() const { return bare_line_feeds_between_records_; }
+
   private:
     std::optional<DirectoryEntry> entry(std::size_t& next_value) const;
 
@@ -76,6 +80,7 @@ class DirectoryAtStart {
     std::vector<std::string> values_;
     std::optional<values::RunError> counting_error_;
     bool bare_line_feeds_ = false;
+    bool bare_line_feeds_between_records_ = false;
 };
 
 // Makes room in the lists for entries 1 to the count rounded half to even,

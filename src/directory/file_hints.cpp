@@ -68,10 +68,7 @@ std::string directory_hint(const values::RunError& error, const FileCause& file)
                "second tonequil deleting all entries, perhaps) changed it meanwhile; start the "
                "program again";
     }
-    if (file.bare_line_feeds) {
-        return "its lines end in LF alone: line ends must be CR LF; this mends them: " +
-               line_end_mending(file.name);
-    }
+    if (file.bare_line_feeds) return bare_line_feed_hint(file.name);
     if (file.data_end != DataEnd::Reaches) return data_end_hint(file);
     if (file.short_entry > 0 || error.number == ErrorNumber::InputPastEndOfFile)
         return kDirectoryFormat;
@@ -83,6 +80,11 @@ std::string directory_hint(const values::RunError& error, const FileCause& file)
 std::string line_end_mending(const std::string& name) {
     // Any CRs already before a LF are taken up in the one put there.
     return "sed -i 's/\\r*$/\\r/' " + name;
+}
+
+std::string bare_line_feed_hint(const std::string& name) {
+    return "its lines end in LF alone: line ends must be CR LF; this mends them: " +
+           line_end_mending(name);
 }
 
 std::string hint_for(const values::RunError& error) {

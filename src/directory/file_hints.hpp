@@ -17,4 +17,7 @@ std::string hint_for(const values::RunError& error);
 // has LF alone (and leaves a CR LF as it is).
 std::string line_end_mending(const std::string& name);
 
+// What to do about the file named `name` whose lines end in LF alone.
+std::string bare_line_feed_hint(const std::string& name);
+
 }  // namespace files

@@ -14,15 +14,6 @@ namespace {
 // Enough to see how the lines of any file the program writes end.
 constexpr off_t kLineEndsLookedAt = 64 * 1024;
 
-std::string current_directory() {
-    std::vector<char> buffer(4096);
-    for (;;) {
-        if (::getcwd(buffer.data(), buffer.size()) != nullptr) return buffer.data();
-        if (errno != ERANGE || buffer.size() > (1U << 20)) return ".";
-        buffer.resize(buffer.size() * 2);
-    }
-}
-
 bool has_bare_line_feeds(int fd) {
     CharacterSource source = CharacterSource::from_start(fd, kLineEndsLookedAt);
     try {
@@ -37,6 +28,15 @@ bool has_bare_line_feeds(int fd) {
 }
 
 }  // namespace
+
+std::string current_directory() {
+    std::vector<char> buffer(4096);
+    for (;;) {
+        if (::getcwd(buffer.data(), buffer.size()) != nullptr) return buffer.data();
+        if (errno != ERANGE || buffer.size() > (1U << 20)) return ".";
+        buffer.resize(buffer.size() * 2);
+    }
+}
 
 void note_file(values::RunError& error, std::string_view name, values::FileAction action) {
     if (name.empty() || (error.cause.file && !error.cause.file->name.empty())) return;

@@ -2,12 +2,17 @@
 // what was being done with it, and whether its line ends lack their CR.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "values/error_cause.hpp"
 #include "values/run_error.hpp"
 
 namespace files {
+
+// The directory the program's files are looked for in, "." when it cannot
+// be told.
+std::string current_directory();
 
 // Adds the file to the error unless a file is named in it already: the
 // first file on the error's way is the one it was met on. What was being
