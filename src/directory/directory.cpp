@@ -62,14 +62,14 @@ enum class ReadBack {
 
 // How the data the reader sees ends, from the counting pass over it.
 struct DataSeen {
-    off_t end = 0;
+    FileOffset end = 0;
     bool ends_at_end_of_file_byte = false;
     std::optional<ItemRead> last_item;
 };
 
 // The run-time error for an append the next start would not read back:
 // why, and which byte to mend.
-values::RunError not_read_back(FileTable& files, const DataSeen& seen, off_t write_start,
+values::RunError not_read_back(FileTable& files, const DataSeen& seen, FileOffset write_start,
                                ReadBack read_back) {
     values::RunError error{values::ErrorNumber::PathFileAccessError};
     files.note_file_facts(error, kFileNumber);
@@ -224,7 +224,7 @@ AppendResult append_entry(FileTable& files, const DirectoryEntry& entry) {
         result.entry_count = entry_count_of(items);
         if (result.entry_count == static_cast<float>(kMostEntries)) return result;
         FileTable::DataAfterWriting after = files.data_after_writing(kFileNumber, record);
-        const off_t write_start = after.write_start;
+        const FileOffset write_start = after.write_start;
         if (const ReadBack back = read_back(std::move(after), items, entry);
             back != ReadBack::AsTheEntry)
             throw not_read_back(files, seen, write_start, back);

@@ -8,7 +8,7 @@
 
 namespace files {
 
-bool has_bare_line_feed_between_records(int fd, off_t data_end) {
+bool has_bare_line_feed_between_records(Handle fd, FileOffset data_end) {
     CharacterSource source = CharacterSource::from_start(fd, data_end);
     bool quoted = false;
     std::uint8_t before = 0;

@@ -4,10 +4,10 @@
 // than the file's lines suggest.
 #pragma once
 
-#include <sys/types.h>
-
 #include <string>
 #include <vector>
+
+#include "files/file_system.hpp"
 
 namespace files {
 
@@ -15,7 +15,7 @@ namespace files {
 // `data_end` (where the reader stopped), holds a LF that follows no CR
 // outside a quoted field. A LF inside quotes is part of a field's value
 // and loses no entry.
-bool has_bare_line_feed_between_records(int fd, off_t data_end);
+bool has_bare_line_feed_between_records(Handle fd, FileOffset data_end);
 
 // What the user is told after the program has ended when the listing met
 // such a line end: the file and how many whole entries were listed, then

@@ -1,12 +1,7 @@
 #include "files/failure_table.hpp"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-
-#include "files/system_calls.hpp"
 
 namespace files {
 
@@ -23,16 +18,6 @@ constexpr auto kAccess = ErrorNumber::PathFileAccessError;
 constexpr auto kDenied = ErrorNumber::PermissionDenied;
 constexpr auto kTooMany = ErrorNumber::TooManyFiles;
 constexpr auto kFull = ErrorNumber::DiskFull;
-
-constexpr int kMissing[] = {ENOENT};
-constexpr int kPathMissing[] = {ENOTDIR};
-constexpr int kRefused[] = {EACCES, EPERM};
-constexpr int kReadOnly[] = {EROFS};
-constexpr int kNotRegular[] = {EISDIR, ENXIO, ENODEV};
-constexpr int kInUse[] = {EBUSY, ETXTBSY, EAGAIN};
-constexpr int kNoRoom[] = {ENOSPC, EDQUOT};
-constexpr int kTooLarge[] = {EFBIG, EOVERFLOW};
-constexpr int kDescriptorLimit[] = {EMFILE, ENFILE};
 
 std::string missing_hint(const FileCause& file, FileRole role) {
     if (role == FileRole::WrittenByTheUser) {
@@ -132,31 +117,21 @@ constexpr std::array<ErrorNumber, kFileActions> always(ErrorNumber number) {
 // where a file is opened to be written.
 const FailureRow kTable[] = {
     {FileFailure::Missing,
-     kMissing,
      {kNotFound, kNotFound, kPath, kAccess, kAccess, kNotFound},
      missing_hint},
-    {FileFailure::PathMissing,
-     kPathMissing,
-     {kPath, kPath, kPath, kAccess, kAccess, kPath},
-     path_missing_hint},
-    {FileFailure::Refused, kRefused, always(kAccess), refused_hint},
-    {FileFailure::ReadOnlyFileSystem, kReadOnly, always(kAccess), read_only_hint},
-    {FileFailure::NotRegularFile, kNotRegular, always(kAccess), not_regular_hint},
-    {FileFailure::InUse, kInUse, always(kDenied), in_use_hint},
-    {FileFailure::LockNotGranted, {}, always(kDenied), lock_hint},
-    {FileFailure::NoRoom,
-     kNoRoom,
-     {kNotFound, kTooMany, kTooMany, kAccess, kFull, kAccess},
-     no_room_hint},
-    {FileFailure::TooLarge,
-     kTooLarge,
-     {kNotFound, kAccess, kAccess, kAccess, kFull, kAccess},
-     too_large_hint},
+    {FileFailure::PathMissing, {kPath, kPath, kPath, kAccess, kAccess, kPath}, path_missing_hint},
+    {FileFailure::Refused, always(kAccess), refused_hint},
+    {FileFailure::ReadOnlyFileSystem, always(kAccess), read_only_hint},
+    {FileFailure::NotRegularFile, always(kAccess), not_regular_hint},
+    {FileFailure::InUse, always(kDenied), in_use_hint},
+    {FileFailure::LockNotGranted, always(kDenied), lock_hint},
+    {FileFailure::NoRoom, {kNotFound, kTooMany, kTooMany, kAccess, kFull, kAccess}, no_room_hint},
+    {FileFailure::TooLarge, {kNotFound, kAccess, kAccess, kAccess, kFull, kAccess}, too_large_hint},
     {FileFailure::DescriptorLimit,
-     kDescriptorLimit,
      {kNotFound, kAccess, kAccess, kAccess, kAccess, kAccess},
      descriptor_limit_hint},
-    {FileFailure::Other, {}, {kNotFound, kAccess, kAccess, kAccess, kAccess, kAccess}, no_hint},
+    {FileFailure::Exists, always(kAccess), no_hint},
+    {FileFailure::Other, {kNotFound, kAccess, kAccess, kAccess, kAccess, kAccess}, no_hint},
 };
 
 const FailureRow& row_of(FileFailure failure) {
@@ -166,45 +141,19 @@ const FailureRow& row_of(FileFailure failure) {
     return kTable[std::size(kTable) - 1];
 }
 
-// True when the directory part of `name` does not exist (or is no
-// directory); a name without one lies in the current directory.
-bool directory_in_name_missing(std::string_view name) {
-    const auto slash = name.find_last_of('/');
-    if (slash == std::string_view::npos) return false;
-    const std::string directory(slash == 0 ? std::string_view("/") : name.substr(0, slash));
-    struct stat status {};
-    if (system_calls().stat(directory.c_str(), &status) != 0)
-        return errno == ENOENT || errno == ENOTDIR;
-    return !S_ISDIR(status.st_mode);
-}
-
 }  // namespace
 
 std::span<const FailureRow> failure_table() {
     return kTable;
 }
 
-FileFailure failure_of(int error, FileAction action, std::string_view name) {
-    // A file being created cannot be missing itself: what is missing then
-    // is a directory on the way to it.
-    if (error == ENOENT && (action == FileAction::Create || directory_in_name_missing(name)))
-        return FileFailure::PathMissing;
-    for (const FailureRow& row : kTable) {
-        if (std::find(row.system_errors.begin(), row.system_errors.end(), error) !=
-            row.system_errors.end())
-            return row.failure;
-    }
-    return FileFailure::Other;
-}
-
 ErrorNumber error_number_for(FileFailure failure, FileAction action) {
     return row_of(failure).numbers[static_cast<std::size_t>(action)];
 }
 
-void raise_os_error(FileAction action, int error, std::string_view name) {
-    values::RunError failure = file_failure(action, failure_of(error, action, name));
-    failure.cause.system_error = error;
-    if (error == EISDIR) failure.cause.file->what_it_is = "a directory";
+void raise_failure(FileAction action, const FileError& error) {
+    values::RunError failure = file_failure(action, error.failure);
+    failure.cause.system_error = error.system_error;
     throw failure;
 }
 

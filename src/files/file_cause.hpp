@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/file_system.hpp"
 #include "values/error_cause.hpp"
 #include "values/run_error.hpp"
 
@@ -24,7 +25,7 @@ void note_file(values::RunError& error, std::string_view name, values::FileActio
 // first part of the file is looked at, from its start, as the reader reads
 // it (up to a 0x1A); a file that cannot be read there has none that
 // matter. `seen` already: the reader met one on its way.
-void note_line_ends(values::RunError& error, int fd, bool seen);
+void note_line_ends(values::RunError& error, Handle fd, bool seen);
 
 // Runs `work`; a run-time error on the way leaves with the file noted in it.
 template <typename Work>

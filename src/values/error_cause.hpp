@@ -28,6 +28,7 @@ enum class FileFailure {
     NoRoom,              // the file system or the quota is full
     TooLarge,            // past the file-size limit
     DescriptorLimit,     // no more files may be open at once
+    Exists,              // a file to be created stands there already
     Other,
 };
 

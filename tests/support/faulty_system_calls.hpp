@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "files/system_calls.hpp"
+#include "posix_files/posix_file_system.hpp"
 
 namespace testing_support {
 
@@ -44,7 +44,7 @@ struct Fault {
     std::optional<std::size_t> short_count;
 };
 
-class FaultySystemCalls : public files::SystemCalls {
+class FaultySystemCalls : public posix_files::SystemCalls {
   public:
     explicit FaultySystemCalls(std::vector<Fault> faults = {}) : faults_(std::move(faults)) {}
 

@@ -16,6 +16,7 @@
 #include "directory/directory.hpp"
 #include "files/failure_table.hpp"
 #include "files/file_cause.hpp"
+#include "posix_files/failure_kinds.hpp"
 
 namespace {
 
@@ -31,7 +32,8 @@ constexpr const char* kDirectory = "/home/ann/pager";
 RunError os_error(const char* name, FileAction action, int system_error) {
     RunError error{ErrorNumber::DeviceFault};
     try {
-        files::raise_os_error(action, system_error, name);
+        files::raise_failure(
+            action, posix_files::failure_of(system_error, name, action == FileAction::Create));
     } catch (RunError& raised) {
         error = raised;
     }
@@ -44,6 +46,11 @@ RunError failure(const char* name, FileAction action, FileFailure kind) {
     RunError error = files::file_failure(action, kind);
     files::note_file(error, name, action);
     error.cause.file->directory = kDirectory;
+    return error;
+}
+
+RunError described(RunError error, const char* what_it_is) {
+    error.cause.file->what_it_is = what_it_is;
     return error;
 }
 
@@ -79,12 +86,15 @@ constexpr SortedFailure kFailureGrid[] = {
     {EOVERFLOW, FileFailure::TooLarge, {53, 75, 75, 75, 61, 75}},
     {EMFILE, FileFailure::DescriptorLimit, {53, 75, 75, 75, 75, 75}},
     {ENFILE, FileFailure::DescriptorLimit, {53, 75, 75, 75, 75, 75}},
+    {EEXIST, FileFailure::Exists, {75, 75, 75, 75, 75, 75}},
     {EIO, FileFailure::Other, {53, 75, 75, 75, 75, 75}},
     {ELOOP, FileFailure::Other, {53, 75, 75, 75, 75, 75}},
 };
 
 // Every row of the grid, for every file action and both files: its error
-// number and reason, and a hint for every kind but "other".
+// number and reason, and a hint for every kind but "other" (and "exists",
+// which the program meets only where it creates a file, and takes in its
+// stride).
 TEST(ErrorExplanation, EveryFailureIsToldWithItsNumberAndHint) {
     for (const SortedFailure& sorted : kFailureGrid) {
         for (const char* name : {files::kDirectoryFileName, files::kConfigurationFileName}) {
@@ -111,7 +121,7 @@ TEST(ErrorExplanation, EveryFailureIsToldWithItsNumberAndHint) {
                 EXPECT_NE(lines[0].find(" (" + files::failure_reason(error.cause) + "): "),
                           std::string::npos)
                     << lines[0];
-                if (kind == FileFailure::Other) {
+                if (kind == FileFailure::Other || kind == FileFailure::Exists) {
                     EXPECT_EQ(lines.size(), 1U) << lines.back();
                 } else {
                     ASSERT_EQ(lines.size(), 2U);
@@ -168,8 +178,10 @@ TEST(ErrorExplanation, SaysWhatFailedAndWhatToDo) {
               std::string(std::strerror(ETXTBSY)) + "): Permission denied (error 70)",
           "tonequil: another program is using DIALDIR.DIR and the system keeps it busy; start "
           "the program again once that program is done"}},
+        // As the open tells it, having looked at what stands there.
         {"TONEQUIL.CFG a directory",
-         os_error("TONEQUIL.CFG", FileAction::OpenForReading, EISDIR),
+         described(failure("TONEQUIL.CFG", FileAction::OpenForReading, FileFailure::NotRegularFile),
+                   "a directory"),
          {"tonequil: could not open TONEQUIL.CFG in /home/ann/pager (Is a directory): "
           "Path/File access error (error 75)",
           "tonequil: TONEQUIL.CFG must be a regular file (a symbolic link to one is fine), not "

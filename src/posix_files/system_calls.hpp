@@ -1,8 +1,8 @@
-// The operating system as the files layer calls it: every call that
-// touches a file goes through the one SystemCalls in use, so that a test
-// can put another in its place (to make a given call fail, or write fewer
-// bytes than asked) and watch what the program then does. Each member does
-// exactly what the system call of its name does, errno included.
+// The POSIX calls the file system is made of: every call that touches a
+// file goes through one SystemCalls, so that a test can put another in its
+// place (to make a given call fail, or write fewer bytes than asked) and
+// watch what the program then does. Each member does exactly what the
+// system call of its name does, errno included.
 #pragma once
 
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <chrono>
 #include <cstddef>
 
-namespace files {
+namespace posix_files {
 
 class SystemCalls {
   public:
@@ -43,29 +43,7 @@ class SystemCalls {
     }
 };
 
-// The calls in use: the system's own unless a test has replaced them.
+// The system's own calls.
 SystemCalls& system_calls();
 
-// Opens a file of the current directory through the calls in use, again
-// where a signal interrupted the open; new files get mode 0666 less the
-// umask.
-int open_retrying(const char* path, int flags);
-
-// Makes what was written to `fd` durable, again where a signal interrupted
-// it: 0, or the errno of the failure. A file system with nothing to make
-// durable (EINVAL, EROFS) counts as done.
-int make_durable(int fd);
-
-// Puts `replacement` in use for as long as this lives.
-class SystemCallsReplaced {
-  public:
-    explicit SystemCallsReplaced(SystemCalls& replacement);
-    ~SystemCallsReplaced();
-    SystemCallsReplaced(const SystemCallsReplaced&) = delete;
-    SystemCallsReplaced& operator=(const SystemCallsReplaced&) = delete;
-
-  private:
-    SystemCalls* previous_;
-};
-
-}  // namespace files
+}  // namespace posix_files

@@ -1,25 +1,10 @@
-#include "files/system_calls.hpp"
+#include "posix_files/system_calls.hpp"
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <cerrno>
-
-#include "posix/retry.hpp"
-
-namespace files {
-
-namespace {
-
-SystemCalls& the_system() {
-    static SystemCalls system;
-    return system;
-}
-
-SystemCalls* in_use = nullptr;
-
-}  // namespace
+namespace posix_files {
 
 int SystemCalls::open(const char* path, int flags, mode_t mode) {
     return ::open(path, flags, mode);
@@ -64,25 +49,9 @@ int SystemCalls::flock(int fd, int operation) {
     return ::flock(fd, operation);
 }
 
-int make_durable(int fd) {
-    if (posix::retry_on_interrupt([&] { return system_calls().fsync(fd); }) == 0) return 0;
-    return errno == EINVAL || errno == EROFS ? 0 : errno;
-}
-
 SystemCalls& system_calls() {
-    return in_use != nullptr ? *in_use : the_system();
+    static SystemCalls system;
+    return system;
 }
 
-SystemCallsReplaced::SystemCallsReplaced(SystemCalls& replacement) : previous_(in_use) {
-    in_use = &replacement;
-}
-
-SystemCallsReplaced::~SystemCallsReplaced() {
-    in_use = previous_;
-}
-
-int open_retrying(const char* path, int flags) {
-    return posix::retry_on_interrupt([&] { return system_calls().open(path, flags, 0666); });
-}
-
-}  // namespace files
+}  // namespace posix_files
