@@ -6,8 +6,6 @@
 #include <cerrno>
 #include <initializer_list>
 
-#include "posix_files/system_calls.hpp"
-
 namespace posix_files {
 
 using values::FileFailure;
@@ -35,20 +33,19 @@ const Kind kKinds[] = {
 
 // True when the directory part of `path` does not exist (or is no
 // directory); a name without one lies in the current directory.
-bool directory_in_path_missing(const std::string& path) {
+bool directory_in_path_missing(const std::string& path, SystemCalls& calls) {
     const auto slash = path.find_last_of('/');
     if (slash == std::string::npos) return false;
     const std::string directory(slash == 0 ? std::string("/") : path.substr(0, slash));
     struct stat status {};
-    if (system_calls().stat(directory.c_str(), &status) != 0)
-        return errno == ENOENT || errno == ENOTDIR;
+    if (calls.stat(directory.c_str(), &status) != 0) return errno == ENOENT || errno == ENOTDIR;
     return !S_ISDIR(status.st_mode);
 }
 
 }  // namespace
 
-files::FileError failure_of(int error, const std::string& path, bool creating) {
-    if (error == ENOENT && (creating || directory_in_path_missing(path)))
+files::FileError failure_of(int error, const std::string& path, bool creating, SystemCalls& calls) {
+    if (error == ENOENT && (creating || directory_in_path_missing(path, calls)))
         return {FileFailure::PathMissing, error};
     for (const Kind& kind : kKinds) {
         if (std::find(kind.errors.begin(), kind.errors.end(), error) != kind.errors.end())

@@ -72,7 +72,7 @@ Outcome<Handle> PosixFileSystem::open(const std::string& path, files::Access acc
     if (creating) flags |= O_CREAT | O_EXCL | O_NOFOLLOW;
     const int fd =
         posix::retry_on_interrupt([&] { return calls_.open(path.c_str(), flags, 0666); });
-    if (fd < 0) return {files::kNoHandle, failure_of(errno, path, creating)};
+    if (fd < 0) return {files::kNoHandle, failure_of(errno, path, creating, calls_)};
     return {fd, {}};
 }
 
@@ -148,13 +148,13 @@ Outcome<FileFacts> PosixFileSystem::facts_of(const std::string& path, FollowLink
     struct stat status {};
     const int result = follow == FollowLinks::Yes ? calls_.stat(path.c_str(), &status)
                                                   : calls_.lstat(path.c_str(), &status);
-    if (result != 0) return {{}, failure_of(errno, path)};
+    if (result != 0) return {{}, failure_of(errno, path, false, calls_)};
     return {facts_from(status), {}};
 }
 
 FileError PosixFileSystem::check_may_delete(const std::string& path) {
     if (calls_.faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0) return {};
-    const FileError error = failure_of(errno, path);
+    const FileError error = failure_of(errno, path, false, calls_);
     // Only a refusal protects the file; whatever else kept the check from
     // answering, the removal itself meets and tells.
     if (error.failure == values::FileFailure::Refused ||
@@ -165,7 +165,7 @@ FileError PosixFileSystem::check_may_delete(const std::string& path) {
 
 FileError PosixFileSystem::remove(const std::string& path) {
     if (posix::retry_on_interrupt([&] { return calls_.unlink(path.c_str()); }) == 0) return {};
-    return failure_of(errno, path);
+    return failure_of(errno, path, false, calls_);
 }
 
 void PosixFileSystem::close(Handle file) noexcept {
