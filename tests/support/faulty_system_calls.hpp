@@ -1,4 +1,4 @@
-// System calls for the files layer that fail where a test says: the n-th
+// System calls under the POSIX file system that fail where a test says: the n-th
 // call of a kind fails with an errno, or writes (or reads) fewer bytes
 // than asked. Every other call is the system's own, and every call is
 // counted.
