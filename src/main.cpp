@@ -9,6 +9,7 @@
 #include "console/console.hpp"
 #include "interpreter/command_interpreter.hpp"
 #include "posix/standard_descriptors.hpp"
+#include "posix_files/posix_file_system.hpp"
 #include "terminal/open_terminal.hpp"
 #include "terminal/printer_echo.hpp"
 
@@ -28,5 +29,7 @@ int main(int argc, char** argv) {
         printer_device != nullptr && *printer_device != '\0' ? printer_device : "/dev/lp0");
     console::Console console(*tty, printer);
     interpreter::SystemInterpreter interpreter;
+    posix_files::PosixFileSystem file_system;
+    const files::FileSystemInUse files_in_use(file_system);
     return app::run(console, interpreter);
 }

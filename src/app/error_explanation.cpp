@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "files/directory.hpp"
+#include "directory/directory.hpp"
+#include "directory/file_hints.hpp"
 #include "files/failure_table.hpp"
-#include "files/file_hints.hpp"
 
 namespace app {
 namespace {
@@ -132,6 +132,11 @@ void explain_errors(std::ostream& out, const std::vector<values::RunError>& erro
         for (const std::string& line : lines) out << line << '\n';
         told = lines;
     }
+    out.flush();
+}
+
+void tell_notes(std::ostream& out, const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) out << kProgram << line << '\n';
     out.flush();
 }
 

@@ -19,4 +19,7 @@ std::vector<std::string> explanation_of(const values::RunError& error);
 // explained in the same words as the one before is not told twice.
 void explain_errors(std::ostream& out, const std::vector<values::RunError>& errors);
 
+// Notes that are no error, one line each, with the program's name.
+void tell_notes(std::ostream& out, const std::vector<std::string>& lines);
+
 }  // namespace app

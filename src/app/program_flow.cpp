@@ -3,6 +3,7 @@
 #include <iostream>
 #include <new>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/command_prompt.hpp"
@@ -11,6 +12,7 @@
 #include "app/start_up.hpp"
 #include "commands/program.hpp"
 #include "console/stop_requested.hpp"
+#include "directory/directory.hpp"
 
 namespace app {
 
@@ -45,6 +47,13 @@ void end_on_error(Program& program, bool handler_armed, const values::RunError& 
     explain_errors(notes, met);
 }
 
+// An error met on a directory file whose lines end in LF alone has said so
+// in its own hint already.
+bool tells_line_ends(const values::RunError& error) {
+    return error.cause.file && error.cause.file->bare_line_feeds &&
+           error.cause.file->name == files::kDirectoryFileName;
+}
+
 }  // namespace
 
 int run(console::Console& console, interpreter::CommandInterpreter& interpreter) {
@@ -57,6 +66,8 @@ int run(console::Console& console, interpreter::CommandInterpreter& interpreter,
     // Armed by the first start-up and never disarmed; until then an error
     // has no handler and gives the fatal report.
     bool handler_armed = false;
+    // What the latest start-up has to tell once the program has ended.
+    std::vector<std::string> after_end;
     Place place = Place::StartUp;
     try {
         for (;;) {
@@ -65,7 +76,7 @@ int run(console::Console& console, interpreter::CommandInterpreter& interpreter,
                     case Place::Kind::StartUp:
                         console.clear_screen();
                         handler_armed = true;
-                        place = start_up(program);
+                        place = start_up(program, after_end);
                         break;
                     case Place::Kind::CommandPrompt:
                         place = command_prompt(program);
@@ -75,19 +86,23 @@ int run(console::Console& console, interpreter::CommandInterpreter& interpreter,
                         break;
                     case Place::Kind::Exit:
                         exit_sequence(program);
+                        tell_notes(notes, after_end);
                         return 0;
                 }
             } catch (const values::RunError& error) {
                 end_on_error(program, handler_armed, error, notes);
+                if (!tells_line_ends(error)) tell_notes(notes, after_end);
                 return kEndedOnError;
             } catch (const std::bad_alloc&) {
                 end_on_error(program, handler_armed,
                              values::RunError{values::ErrorNumber::OutOfMemory}, notes);
+                tell_notes(notes, after_end);
                 return kEndedOnError;
             }
         }
     } catch (const console::StopRequested&) {
         break_report(program);
+        tell_notes(notes, after_end);
     }
     return 0;
 }

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "console/console.hpp"
-#include "files/configuration.hpp"
-#include "files/directory.hpp"
+#include "directory/configuration.hpp"
+#include "directory/directory.hpp"
 #include "files/text_files.hpp"
 #include "interpreter/command_interpreter.hpp"
 

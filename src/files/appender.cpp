@@ -1,12 +1,9 @@
 #include "files/appender.hpp"
 
 #include <algorithm>
-#include <cerrno>
 
 #include "files/failure_table.hpp"
-#include "files/system_calls.hpp"
 #include "files/text_bytes.hpp"
-#include "posix/retry.hpp"
 #include "values/run_error.hpp"
 
 namespace files {
@@ -14,48 +11,39 @@ namespace files {
 namespace {
 
 // How far back from the end a 0x1A is looked for.
-constexpr off_t kLookBack = 128;
+constexpr FileOffset kLookBack = 128;
 
 struct WriteResult {
-    int error = 0;            // 0, or the errno of the failure
+    FileError error;
     std::size_t written = 0;  // the bytes that reached the file
 };
 
-// Writes all of `bytes` at `offset`. A write that takes no bytes at all
-// means the disk is full.
-WriteResult write_all(int fd, const char* bytes, std::size_t count, off_t offset) {
+// Writes all of `bytes` at `offset`.
+WriteResult write_all(Handle fd, const char* bytes, std::size_t count, FileOffset offset) {
     WriteResult result;
     while (result.written < count) {
-        const ssize_t written =
-            system_calls().pwrite(fd, bytes + result.written, count - result.written,
-                                  offset + static_cast<off_t>(result.written));
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            result.error = errno;
+        const Outcome<std::size_t> written =
+            file_system().write_at(fd, bytes + result.written, count - result.written,
+                                   offset + static_cast<FileOffset>(result.written));
+        if (written.error) {
+            result.error = written.error;
             return result;
         }
-        if (written == 0) {
-            result.error = ENOSPC;
-            return result;
-        }
-        result.written += static_cast<std::size_t>(written);
+        result.written += written.value;
     }
     return result;
 }
 
 // Reads up to `count` bytes at `offset`; fewer when the file is shorter.
-std::string read_at(int fd, std::size_t count, off_t offset) {
+std::string read_at(Handle fd, std::size_t count, FileOffset offset) {
     std::string bytes(count, '\0');
     std::size_t got = 0;
     while (got < count) {
-        const ssize_t read = system_calls().pread(fd, bytes.data() + got, count - got,
-                                                  offset + static_cast<off_t>(got));
-        if (read < 0) {
-            if (errno == EINTR) continue;
-            raise_os_error(values::FileAction::Read, errno, {});
-        }
-        if (read == 0) break;
-        got += static_cast<std::size_t>(read);
+        const Outcome<std::size_t> read = file_system().read_at(
+            fd, bytes.data() + got, count - got, offset + static_cast<FileOffset>(got));
+        if (read.error) raise_failure(values::FileAction::Read, read.error);
+        if (read.value == 0) break;
+        got += read.value;
     }
     bytes.resize(got);
     return bytes;
@@ -63,19 +51,20 @@ std::string read_at(int fd, std::size_t count, off_t offset) {
 
 }  // namespace
 
-Appender::Appender(int fd) : fd_(fd) {
-    const off_t length = system_calls().lseek(fd_, 0, SEEK_END);
-    if (length < 0) raise_os_error(values::FileAction::Read, errno, {});
+Appender::Appender(Handle fd) : fd_(fd) {
+    const Outcome<FileOffset> size = file_system().size(fd_);
+    if (size.error) raise_failure(values::FileAction::Read, size.error);
+    const FileOffset length = size.value;
 
     // Only the last 128 bytes are searched, and the byte before them is
     // read too, to see how the data before a 0x1A at their start ends. They
     // are read as one block rather than until the end of the data, which a
     // device that never ends would not have.
-    const off_t tail_start = std::max<off_t>(0, length - kLookBack);
-    const off_t read_start = std::max<off_t>(0, tail_start - 1);
+    const FileOffset tail_start = std::max<FileOffset>(0, length - kLookBack);
+    const FileOffset read_start = std::max<FileOffset>(0, tail_start - 1);
     const std::string bytes =
         read_at(fd_, static_cast<std::size_t>(length - read_start), read_start);
-    original_length_ = read_start + static_cast<off_t>(bytes.size());
+    original_length_ = read_start + static_cast<FileOffset>(bytes.size());
     const auto tail_offset = static_cast<std::size_t>(tail_start - read_start);
     const auto end_of_data = tail_offset <= bytes.size()
                                  ? bytes.find(static_cast<char>(kEndOfFileByte), tail_offset)
@@ -83,7 +72,7 @@ Appender::Appender(int fd) : fd_(fd) {
     if (end_of_data == std::string::npos) {
         write_start_ = original_length_;
     } else {
-        write_start_ = read_start + static_cast<off_t>(end_of_data);
+        write_start_ = read_start + static_cast<FileOffset>(end_of_data);
         overwritten_ = bytes.substr(end_of_data);
     }
     write_position_ = write_start_;
@@ -118,7 +107,7 @@ void Appender::finish() {
     write_out();
     all_written_ = written_;
     if (!written_) return;
-    if (const int error = make_durable(fd_); error != 0) fail(error);
+    if (const FileError error = file_system().flush(fd_)) fail(error);
 }
 
 void Appender::restore() noexcept {
@@ -129,8 +118,7 @@ void Appender::restore() noexcept {
     // read: the failure being reported is the one that made the append
     // fail. Cutting first frees what was added, so putting back the
     // overwritten bytes (all within the old length) needs no room.
-    const bool cut = posix::retry_on_interrupt(
-                         [&] { return system_calls().ftruncate(fd_, original_length_); }) == 0;
+    const bool cut = !file_system().truncate(fd_, original_length_);
     // Should the cut fail, a record that reached the file whole stays as it
     // is; of one that did not, a 0x1A where writing started still ends the
     // data before what was written.
@@ -139,7 +127,7 @@ void Appender::restore() noexcept {
     if (!cut && put_back.empty()) put_back.assign(1, static_cast<char>(kEndOfFileByte));
     [[maybe_unused]] const WriteResult put =
         write_all(fd_, put_back.data(), put_back.size(), write_start_);
-    [[maybe_unused]] const int synced = make_durable(fd_);
+    [[maybe_unused]] const FileError synced = file_system().flush(fd_);
 }
 
 void Appender::put(std::string_view bytes) {
@@ -157,14 +145,14 @@ void Appender::write_out() {
     if (fill_ == 0) return;
     const WriteResult result = write_all(fd_, buffer_.data(), fill_, write_position_);
     if (result.written > 0) written_ = true;
-    if (result.error != 0) fail(result.error);
-    write_position_ += static_cast<off_t>(fill_);
+    if (result.error) fail(result.error);
+    write_position_ += static_cast<FileOffset>(fill_);
     fill_ = 0;
 }
 
-void Appender::fail(int error) {
+void Appender::fail(const FileError& error) {
     restore();
-    raise_os_error(values::FileAction::Write, error, {});
+    raise_failure(values::FileAction::Write, error);
 }
 
 }  // namespace files

@@ -15,13 +15,12 @@
 // already there, and read back as part of it.
 #pragma once
 
-#include <sys/types.h>
-
 #include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "files/file_system.hpp"
 #include "files/transfer_buffer.hpp"
 
 namespace files {
@@ -29,13 +28,13 @@ namespace files {
 class Appender {
   public:
     // Finds where writing starts in the file open for reading and writing
-    // on `fd`, and keeps what is there for a restore.
-    explicit Appender(int fd);
+    // as `fd`, and keeps what is there for a restore.
+    explicit Appender(Handle fd);
 
     // Where the first byte written goes, and the bytes the first line
     // written is put in front of it and followed by (CR LF where the data
     // before does not end a line; what follows the 0x1A replaced).
-    off_t write_start() const { return write_start_; }
+    FileOffset write_start() const { return write_start_; }
     std::string bytes_written_for(std::string_view line) const;
 
     void write_line(std::string_view text);
@@ -49,15 +48,15 @@ class Appender {
   private:
     void put(std::string_view bytes);
     void write_out();
-    [[noreturn]] void fail(int error);
+    [[noreturn]] void fail(const FileError& error);
 
-    int fd_;
+    Handle fd_;
     // The file as it was found: its length, and the bytes from where writing
     // starts to its end (at most 128, a 0x1A and what follows it).
-    off_t original_length_ = 0;
-    off_t write_start_ = 0;
+    FileOffset original_length_ = 0;
+    FileOffset write_start_ = 0;
     std::string overwritten_;
-    off_t write_position_ = 0;
+    FileOffset write_position_ = 0;
     std::array<char, kAppendBufferSize> buffer_{};
     std::size_t fill_ = 0;
     bool needs_line_end_ = false;  // before the first line written

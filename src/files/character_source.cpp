@@ -1,17 +1,14 @@
 #include "files/character_source.hpp"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cassert>
-#include <cerrno>
 
 #include "files/failure_table.hpp"
-#include "files/system_calls.hpp"
 
 namespace files {
 
-CharacterSource CharacterSource::from_start(int fd, std::optional<off_t> up_to, std::string then) {
+CharacterSource CharacterSource::from_start(Handle fd, std::optional<FileOffset> up_to,
+                                            std::string then) {
     CharacterSource source(fd);
     source.positioned_ = true;
     source.up_to_ = up_to;
@@ -55,7 +52,7 @@ bool CharacterSource::at_end() {
 }
 
 bool CharacterSource::refill() {
-    buffer_start_ += static_cast<off_t>(fill_);
+    buffer_start_ += static_cast<FileOffset>(fill_);
     next_ = 0;
     fill_ = read_more();
     return fill_ > 0;
@@ -65,7 +62,7 @@ bool CharacterSource::refill() {
 std::size_t CharacterSource::read_more() {
     std::size_t room = buffer_.size();
     if (up_to_) {
-        const off_t left = *up_to_ - buffer_start_;
+        const FileOffset left = *up_to_ - buffer_start_;
         if (left <= 0) {
             const std::size_t taken = std::min(room, then_.size() - then_taken_);
             std::copy_n(then_.data() + then_taken_, taken, buffer_.data());
@@ -74,19 +71,17 @@ std::size_t CharacterSource::read_more() {
         }
         room = std::min(room, static_cast<std::size_t>(left));
     }
-    for (;;) {
-        const ssize_t got = positioned_
-                                ? system_calls().pread(fd_, buffer_.data(), room, buffer_start_)
-                                : system_calls().read(fd_, buffer_.data(), room);
-        if (got > 0) return static_cast<std::size_t>(got);
-        // The file ends before `up_to_`: what comes after it follows here.
-        if (got == 0 && up_to_ && !then_.empty() && then_taken_ == 0) {
-            up_to_ = buffer_start_;
-            return read_more();
-        }
-        if (got == 0) return 0;
-        if (errno != EINTR) raise_os_error(values::FileAction::Read, errno, {});
+    const Outcome<std::size_t> got =
+        positioned_ ? file_system().read_at(fd_, buffer_.data(), room, buffer_start_)
+                    : file_system().read(fd_, buffer_.data(), room);
+    if (got.error) raise_failure(values::FileAction::Read, got.error);
+    if (got.value > 0) return got.value;
+    // The file ends before `up_to_`: what comes after it follows here.
+    if (up_to_ && !then_.empty() && then_taken_ == 0) {
+        up_to_ = buffer_start_;
+        return read_more();
     }
+    return 0;
 }
 
 }  // namespace files

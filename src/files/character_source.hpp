@@ -5,14 +5,13 @@
 // last can be pushed back once.
 #pragma once
 
-#include <sys/types.h>
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "files/file_system.hpp"
 #include "files/text_bytes.hpp"
 #include "files/transfer_buffer.hpp"
 
@@ -21,12 +20,12 @@ namespace files {
 class CharacterSource {
   public:
     // Reads `fd` from where it stands, as a file open for reading is read.
-    explicit CharacterSource(int fd) : fd_(fd) {}
+    explicit CharacterSource(Handle fd) : fd_(fd) {}
 
     // Reads `fd` from its start with positioned reads, leaving where it
     // stands alone: at most `up_to` bytes of it, then the bytes `then`
     // (what an append would write there), then the end.
-    static CharacterSource from_start(int fd, std::optional<off_t> up_to = std::nullopt,
+    static CharacterSource from_start(Handle fd, std::optional<FileOffset> up_to = std::nullopt,
                                       std::string then = {});
 
     // The next byte, or nothing at the end of the data.
@@ -37,7 +36,7 @@ class CharacterSource {
     bool at_end();
 
     // Where the next byte `take` returns lies, from the start of the data.
-    off_t offset() const { return buffer_start_ + static_cast<off_t>(next_); }
+    FileOffset offset() const { return buffer_start_ + static_cast<FileOffset>(next_); }
     // The end was reported at a 0x1A byte (at `offset()`), not at the
     // physical end.
     bool ended_at_end_of_file_byte() const { return ended_at_byte_; }
@@ -49,20 +48,20 @@ class CharacterSource {
     bool refill();
     std::size_t read_more();
 
-    int fd_;
+    Handle fd_;
     bool positioned_ = false;
-    std::optional<off_t> up_to_;
+    std::optional<FileOffset> up_to_;
     std::string then_;
     std::size_t then_taken_ = 0;
 
     std::array<std::uint8_t, kTransferBufferSize> buffer_{};
-    off_t buffer_start_ = 0;
+    FileOffset buffer_start_ = 0;
     std::size_t fill_ = 0;
     std::size_t next_ = 0;
     bool end_reached_ = false;
     bool ended_at_byte_ = false;
     // The bytes before `furthest_` have been looked at for bare LFs.
-    off_t furthest_ = 0;
+    FileOffset furthest_ = 0;
     std::uint8_t last_looked_at_ = 0;
     bool bare_line_feed_seen_ = false;
 };

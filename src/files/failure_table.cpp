@@ -1,38 +1,7 @@
-// The failures of files and what they become:
-//
-//   kind                 errno                 open for  open for  create  read  write  delete
-//                                              reading   writing
-//   missing              ENOENT                53        53        76*     75    75     53
-//   path missing         ENOTDIR (ENOENT*)     76        76        76      75    75     76
-//   refused              EACCES EPERM          75        75        75      75    75     75
-//   read-only file sys.  EROFS                 75        75        75      75    75     75
-//   not a regular file   EISDIR ENXIO ENODEV   75        75        75      75    75     75
-//   in use               EBUSY ETXTBSY EAGAIN  70        70        70      70    70     70
-//   lock not granted     (the wait ran out)    70        70        70      70    70     70
-//   no room              ENOSPC EDQUOT         53        67        67      75    61     75
-//   too large            EFBIG EOVERFLOW       53        75        75      75    61     75
-//   other                anything else         53        75        75      75    75     75
-//
-//   * ENOENT is "path missing" where a directory on the way to the file is
-//     missing, and always when creating: a file that is created cannot be
-//     missing itself.
-//
-// A refused open for reading is "File not found" unless it is one of the
-// listed kinds, while the other actions fall back on "Path/File access
-// error". "Too many files" stands for a directory with no room for one
-// more file, so it only arises where a file is opened to be written.
-
 #include "files/failure_table.hpp"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-
-#include "files/configuration.hpp"
-#include "files/directory.hpp"
-#include "files/system_calls.hpp"
 
 namespace files {
 
@@ -50,37 +19,24 @@ constexpr auto kDenied = ErrorNumber::PermissionDenied;
 constexpr auto kTooMany = ErrorNumber::TooManyFiles;
 constexpr auto kFull = ErrorNumber::DiskFull;
 
-constexpr int kMissing[] = {ENOENT};
-constexpr int kPathMissing[] = {ENOTDIR};
-constexpr int kRefused[] = {EACCES, EPERM};
-constexpr int kReadOnly[] = {EROFS};
-constexpr int kNotRegular[] = {EISDIR, ENXIO, ENODEV};
-constexpr int kInUse[] = {EBUSY, ETXTBSY, EAGAIN};
-constexpr int kNoRoom[] = {ENOSPC, EDQUOT};
-constexpr int kTooLarge[] = {EFBIG, EOVERFLOW};
-
-bool is_configuration(const FileCause& file) {
-    return file.name == kConfigurationFileName;
-}
-
-std::string missing_hint(const FileCause& file) {
-    if (is_configuration(file)) {
-        return "it holds your own phone number and the COM port; this writes one: "
-               "printf '\"5551234\",\"COM1\"\\r\\n' > TONEQUIL.CFG";
+std::string missing_hint(const FileCause& file, FileRole role) {
+    if (role == FileRole::WrittenByTheUser) {
+        return "the program reads " + file.name + " from the directory it is started in, " +
+               file.directory + ": put it there";
     }
     return file.name +
            " went away while the program was running (another copy deleting all "
            "entries does that); start the program again, which creates it";
 }
 
-std::string path_missing_hint(const FileCause& file) {
+std::string path_missing_hint(const FileCause& file, FileRole) {
     return "the program keeps " + file.name + " in the directory it is started in, and " +
            file.directory +
            " is no longer there: start the program again in a directory that "
            "exists";
 }
 
-std::string refused_hint(const FileCause& file) {
+std::string refused_hint(const FileCause& file, FileRole) {
     switch (file.action) {
         case FileAction::OpenForReading:
         case FileAction::Read:
@@ -102,43 +58,49 @@ std::string refused_hint(const FileCause& file) {
     return {};
 }
 
-std::string read_only_hint(const FileCause& file) {
+std::string read_only_hint(const FileCause& file, FileRole) {
     return "the program keeps " + file.name +
            " in the directory it is started in: start it in a directory you may write to, or "
            "make " +
            file.directory + " writable";
 }
 
-std::string not_regular_hint(const FileCause& file) {
+std::string not_regular_hint(const FileCause& file, FileRole role) {
     std::string hint = file.name + " must be a regular file (a symbolic link to one is fine)";
     if (!file.what_it_is.empty()) hint += ", not " + file.what_it_is;
     hint += ": ";
-    if (is_configuration(file)) return hint + "put the file itself in its place";
+    if (role == FileRole::WrittenByTheUser) return hint + "put the file itself in its place";
     return hint + "move it away, and the program creates an empty " + file.name;
 }
 
-std::string in_use_hint(const FileCause& file) {
+std::string in_use_hint(const FileCause& file, FileRole) {
     return "another program is using " + file.name +
            " and the system keeps it busy; start the program again once that program is done";
 }
 
-std::string lock_hint(const FileCause& file) {
+std::string lock_hint(const FileCause& file, FileRole) {
     return "another program, most likely a second tonequil adding an entry in " + file.directory +
            ", kept " + file.name + " locked; start the program again once it is done";
 }
 
-std::string no_room_hint(const FileCause& file) {
+std::string no_room_hint(const FileCause& file, FileRole) {
     return "the file system that holds " + file.directory +
            " is full, or your quota on it is used up: make room (df -h " + file.directory +
            ") and start the program again";
 }
 
-std::string too_large_hint(const FileCause& file) {
+std::string too_large_hint(const FileCause& file, FileRole) {
     return file.name + " has reached the largest file this system lets the program write " +
            "(see ulimit -f): raise the limit, or start afresh with a smaller " + file.name;
 }
 
-std::string no_hint(const FileCause&) {
+std::string descriptor_limit_hint(const FileCause&, FileRole) {
+    return "the program may not open one more file: the limit of open files (ulimit -n) is "
+           "reached, or the system's own; raise it (ulimit -n 1024, say) and start the program "
+           "again";
+}
+
+std::string no_hint(const FileCause&, FileRole) {
     return {};
 }
 
@@ -147,31 +109,29 @@ constexpr std::array<ErrorNumber, kFileActions> always(ErrorNumber number) {
     return {number, number, number, number, number, number};
 }
 
-//                                   open for   open for  create    read     write    delete
-//                                   reading    writing
+// The numbers of each row are in values::FileAction's order: open for
+// reading, open for writing, create, read, write, delete. A refused open for
+// reading is "File not found" unless it is one of the listed kinds, while
+// the other actions fall back on "Path/File access error". "Too many files"
+// stands for a directory with no room for one more file, so it only arises
+// where a file is opened to be written.
 const FailureRow kTable[] = {
     {FileFailure::Missing,
-     kMissing,
      {kNotFound, kNotFound, kPath, kAccess, kAccess, kNotFound},
      missing_hint},
-    {FileFailure::PathMissing,
-     kPathMissing,
-     {kPath, kPath, kPath, kAccess, kAccess, kPath},
-     path_missing_hint},
-    {FileFailure::Refused, kRefused, always(kAccess), refused_hint},
-    {FileFailure::ReadOnlyFileSystem, kReadOnly, always(kAccess), read_only_hint},
-    {FileFailure::NotRegularFile, kNotRegular, always(kAccess), not_regular_hint},
-    {FileFailure::InUse, kInUse, always(kDenied), in_use_hint},
-    {FileFailure::LockNotGranted, {}, always(kDenied), lock_hint},
-    {FileFailure::NoRoom,
-     kNoRoom,
-     {kNotFound, kTooMany, kTooMany, kAccess, kFull, kAccess},
-     no_room_hint},
-    {FileFailure::TooLarge,
-     kTooLarge,
-     {kNotFound, kAccess, kAccess, kAccess, kFull, kAccess},
-     too_large_hint},
-    {FileFailure::Other, {}, {kNotFound, kAccess, kAccess, kAccess, kAccess, kAccess}, no_hint},
+    {FileFailure::PathMissing, {kPath, kPath, kPath, kAccess, kAccess, kPath}, path_missing_hint},
+    {FileFailure::Refused, always(kAccess), refused_hint},
+    {FileFailure::ReadOnlyFileSystem, always(kAccess), read_only_hint},
+    {FileFailure::NotRegularFile, always(kAccess), not_regular_hint},
+    {FileFailure::InUse, always(kDenied), in_use_hint},
+    {FileFailure::LockNotGranted, always(kDenied), lock_hint},
+    {FileFailure::NoRoom, {kNotFound, kTooMany, kTooMany, kAccess, kFull, kAccess}, no_room_hint},
+    {FileFailure::TooLarge, {kNotFound, kAccess, kAccess, kAccess, kFull, kAccess}, too_large_hint},
+    {FileFailure::DescriptorLimit,
+     {kNotFound, kAccess, kAccess, kAccess, kAccess, kAccess},
+     descriptor_limit_hint},
+    {FileFailure::Exists, always(kAccess), no_hint},
+    {FileFailure::Other, {kNotFound, kAccess, kAccess, kAccess, kAccess, kAccess}, no_hint},
 };
 
 const FailureRow& row_of(FileFailure failure) {
@@ -181,43 +141,19 @@ const FailureRow& row_of(FileFailure failure) {
     return kTable[std::size(kTable) - 1];
 }
 
-// True when the directory part of `name` does not exist (or is no
-// directory); a name without one lies in the current directory.
-bool directory_in_name_missing(std::string_view name) {
-    const auto slash = name.find_last_of('/');
-    if (slash == std::string_view::npos) return false;
-    const std::string directory(slash == 0 ? std::string_view("/") : name.substr(0, slash));
-    struct stat status {};
-    if (system_calls().stat(directory.c_str(), &status) != 0)
-        return errno == ENOENT || errno == ENOTDIR;
-    return !S_ISDIR(status.st_mode);
-}
-
 }  // namespace
 
 std::span<const FailureRow> failure_table() {
     return kTable;
 }
 
-FileFailure failure_of(int error, FileAction action, std::string_view name) {
-    if (error == ENOENT && (action == FileAction::Create || directory_in_name_missing(name)))
-        return FileFailure::PathMissing;
-    for (const FailureRow& row : kTable) {
-        if (std::find(row.system_errors.begin(), row.system_errors.end(), error) !=
-            row.system_errors.end())
-            return row.failure;
-    }
-    return FileFailure::Other;
-}
-
 ErrorNumber error_number_for(FileFailure failure, FileAction action) {
     return row_of(failure).numbers[static_cast<std::size_t>(action)];
 }
 
-void raise_os_error(FileAction action, int error, std::string_view name) {
-    values::RunError failure = file_failure(action, failure_of(error, action, name));
-    failure.cause.system_error = error;
-    if (error == EISDIR) failure.cause.file->what_it_is = "a directory";
+void raise_failure(FileAction action, const FileError& error) {
+    values::RunError failure = file_failure(action, error.failure);
+    failure.cause.system_error = error.system_error;
     throw failure;
 }
 
@@ -240,9 +176,9 @@ std::string failure_reason(const values::ErrorCause& cause) {
     return {};
 }
 
-std::string failure_hint(const values::ErrorCause& cause) {
+std::string failure_hint(const values::ErrorCause& cause, FileRole role) {
     if (cause.file_failure == FileFailure::None || !cause.file) return {};
-    return row_of(cause.file_failure).hint(*cause.file);
+    return row_of(cause.file_failure).hint(*cause.file, role);
 }
 
 }  // namespace files

@@ -1,8 +1,7 @@
-// Every failure of a file, sorted once: each errno value the system gives
-// belongs to one kind of failure (values::FileFailure), and each kind has
-// one error number for every file action and one hint for the user. The
-// error's way to the fatal-error handler and the words the user is told
-// afterwards both read this table; nothing looks at errno again.
+// What every kind of file failure (values::FileFailure, sorted by the file
+// system where it happened) becomes: one error number for every file action
+// and one hint for the user. The error's way to the fatal-error handler and
+// the words the user is told afterwards both read this table.
 #pragma once
 
 #include <array>
@@ -10,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/file_system.hpp"
 #include "values/error_cause.hpp"
 #include "values/run_error.hpp"
 
@@ -17,28 +17,27 @@ namespace files {
 
 inline constexpr std::size_t kFileActions = 6;
 
+// What a file is to the user, which is all the hints need to know of it:
+// one the user writes and the program only reads, or one the program
+// creates itself when it is missing.
+enum class FileRole { WrittenByTheUser, KeptByTheProgram };
+
 struct FailureRow {
     values::FileFailure failure;
-    // The errno values of this kind (the kind Other takes every value no
-    // row lists).
-    std::span<const int> system_errors;
     // The error number for each values::FileAction, in its order.
     std::array<values::ErrorNumber, kFileActions> numbers;
     // What the user can do, for the file and the action; empty when there
     // is nothing to say.
-    std::string (*hint)(const values::FileCause& file);
+    std::string (*hint)(const values::FileCause& file, FileRole role);
 };
 
 std::span<const FailureRow> failure_table();
 
-// The kind of the failure `error` (an errno value) of `action` on `name`.
-values::FileFailure failure_of(int error, values::FileAction action, std::string_view name);
-
 values::ErrorNumber error_number_for(values::FileFailure failure, values::FileAction action);
 
-// The run-time error for the failure `error` of `action` on the file
-// `name` (which may be left empty when the caller notes the file).
-[[noreturn]] void raise_os_error(values::FileAction action, int error, std::string_view name);
+// The run-time error for the failure `error` of `action` (the file itself
+// is noted on the error's way out).
+[[noreturn]] void raise_failure(values::FileAction action, const FileError& error);
 
 // The run-time error for a failure the files layer found itself: a lock
 // not granted in time, or a file that is not a regular file.
@@ -47,7 +46,8 @@ values::RunError file_failure(values::FileAction action, values::FileFailure fai
 // The reason in the user's words: the system's own where it has one.
 std::string failure_reason(const values::ErrorCause& cause);
 
-// The hint of the failure's kind, empty when it has none.
-std::string failure_hint(const values::ErrorCause& cause);
+// The hint of the failure's kind for a file of `role`, empty when it has
+// none.
+std::string failure_hint(const values::ErrorCause& cause, FileRole role);
 
 }  // namespace files

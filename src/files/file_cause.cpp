@@ -1,29 +1,17 @@
 #include "files/file_cause.hpp"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <string>
-#include <vector>
 
 #include "files/character_source.hpp"
+#include "files/file_system.hpp"
 
 namespace files {
 namespace {
 
 // Enough to see how the lines of any file the program writes end.
-constexpr off_t kLineEndsLookedAt = 64 * 1024;
+constexpr FileOffset kLineEndsLookedAt = 64 * 1024;
 
-std::string current_directory() {
-    std::vector<char> buffer(4096);
-    for (;;) {
-        if (::getcwd(buffer.data(), buffer.size()) != nullptr) return buffer.data();
-        if (errno != ERANGE || buffer.size() > (1U << 20)) return ".";
-        buffer.resize(buffer.size() * 2);
-    }
-}
-
-bool has_bare_line_feeds(int fd) {
+bool has_bare_line_feeds(Handle fd) {
     CharacterSource source = CharacterSource::from_start(fd, kLineEndsLookedAt);
     try {
         while (source.take()) {
@@ -38,6 +26,10 @@ bool has_bare_line_feeds(int fd) {
 
 }  // namespace
 
+std::string current_directory() {
+    return file_system().current_directory();
+}
+
 void note_file(values::RunError& error, std::string_view name, values::FileAction action) {
     if (name.empty() || (error.cause.file && !error.cause.file->name.empty())) return;
     values::FileCause file;
@@ -51,7 +43,7 @@ void note_file(values::RunError& error, std::string_view name, values::FileActio
     error.cause.file = std::move(file);
 }
 
-void note_line_ends(values::RunError& error, int fd, bool seen) {
+void note_line_ends(values::RunError& error, Handle fd, bool seen) {
     if (error.cause.file) error.cause.file->bare_line_feeds = seen || has_bare_line_feeds(fd);
 }
 

@@ -2,12 +2,18 @@
 // what was being done with it, and whether its line ends lack their CR.
 #pragma once
 
+#include <string>
 #include <string_view>
 
+#include "files/file_system.hpp"
 #include "values/error_cause.hpp"
 #include "values/run_error.hpp"
 
 namespace files {
+
+// The directory the program's files are looked for in, "." when it cannot
+// be told.
+std::string current_directory();
 
 // Adds the file to the error unless a file is named in it already: the
 // first file on the error's way is the one it was met on. What was being
@@ -19,7 +25,7 @@ void note_file(values::RunError& error, std::string_view name, values::FileActio
 // first part of the file is looked at, from its start, as the reader reads
 // it (up to a 0x1A); a file that cannot be read there has none that
 // matter. `seen` already: the reader met one on its way.
-void note_line_ends(values::RunError& error, int fd, bool seen);
+void note_line_ends(values::RunError& error, Handle fd, bool seen);
 
 // Runs `work`; a run-time error on the way leaves with the file noted in it.
 template <typename Work>

@@ -1,16 +1,37 @@
-// A file's handle that is closed, through the system calls in use, when it
-// goes out of scope.
+// An open file's handle that is closed, through the file system in use,
+// when it goes out of scope.
 #pragma once
 
-#include "files/system_calls.hpp"
-#include "posix/file_descriptor.hpp"
+#include <utility>
+
+#include "files/file_system.hpp"
 
 namespace files {
 
-struct CloseThroughSystemCalls {
-    static void close(int fd) noexcept { system_calls().close(fd); }
-};
+class FileHandle {
+  public:
+    FileHandle() = default;
+    explicit FileHandle(Handle file) : file_(file) {}
+    ~FileHandle() { reset(); }
+    FileHandle(FileHandle&& other) noexcept : file_(std::exchange(other.file_, kNoHandle)) {}
+    FileHandle& operator=(FileHandle&& other) noexcept {
+        if (this != &other) {
+            reset();
+            file_ = std::exchange(other.file_, kNoHandle);
+        }
+        return *this;
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
 
-using FileHandle = posix::BasicFileDescriptor<CloseThroughSystemCalls>;
+    Handle get() const { return file_; }
+    bool is_open() const { return file_ != kNoHandle; }
+    void reset() noexcept {
+        if (file_ != kNoHandle) file_system().close(std::exchange(file_, kNoHandle));
+    }
+
+  private:
+    Handle file_ = kNoHandle;
+};
 
 }  // namespace files

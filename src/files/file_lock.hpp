@@ -4,11 +4,9 @@
 // close, so that the entries are counted and the place where it writes is
 // found and written while no other copy can change the file; a delete
 // holds it while it removes the file. A lock another program holds for
-// longer than the wait (SystemCalls::lock_wait) is the failure "lock not
+// longer than the file system waits for it is the failure "lock not
 // granted".
 #pragma once
-
-#include <sys/stat.h>
 
 #include <string_view>
 
@@ -18,7 +16,7 @@ namespace files {
 
 struct LockedFile {
     FileHandle handle;
-    struct stat status {};
+    FileFacts facts;
     // The open created the file (it has been made durable, with its
     // directory entry, already).
     bool created = false;

@@ -4,8 +4,6 @@
 // bytes by the value rule that keyboard items follow too.
 #pragma once
 
-#include <sys/types.h>
-
 #include <string>
 
 #include "files/character_source.hpp"
@@ -15,7 +13,7 @@ namespace files {
 struct ItemRead {
     std::string value;
     // Where the item's first byte lies.
-    off_t start = 0;
+    FileOffset start = 0;
     // The item opened a quote that the data ended before closing.
     bool quote_left_open = false;
 };

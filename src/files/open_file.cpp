@@ -1,24 +1,18 @@
 #include "files/open_file.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include "files/file_lock.hpp"
 #include "files/regular_file.hpp"
-#include "files/system_calls.hpp"
 
 namespace files {
 
-OpenFile::OpenFile(FileHandle fd, const struct stat& status, Access access)
-    : fd_(std::move(fd)),
-      device_(status.st_dev),
-      inode_(status.st_ino),
-      access_(std::move(access)) {}
+OpenFile::OpenFile(FileHandle fd, const FileFacts& facts, Access access)
+    : fd_(std::move(fd)), facts_(facts), access_(std::move(access)) {}
 
 std::unique_ptr<OpenFile> OpenFile::for_reading(std::string_view name) {
-    OpenedFile file = open_regular_file(name, O_RDONLY, values::FileAction::OpenForReading);
+    OpenedFile file = open_regular_file(name, files::Access::Read, Creation::OpenExisting,
+                                        values::FileAction::OpenForReading);
     CharacterSource source(file.handle.get());
-    return std::unique_ptr<OpenFile>(new OpenFile(std::move(file.handle), file.status, source));
+    return std::unique_ptr<OpenFile>(new OpenFile(std::move(file.handle), file.facts, source));
 }
 
 std::unique_ptr<OpenFile> OpenFile::for_appending(std::string_view name) {
@@ -27,7 +21,7 @@ std::unique_ptr<OpenFile> OpenFile::for_appending(std::string_view name) {
     LockedFile file = open_locked_for_appending(name);
     Appender appender(file.handle.get());
     return std::unique_ptr<OpenFile>(
-        new OpenFile(std::move(file.handle), file.status, std::move(appender)));
+        new OpenFile(std::move(file.handle), file.facts, std::move(appender)));
 }
 
 OpenFile::~OpenFile() {
@@ -35,10 +29,9 @@ OpenFile::~OpenFile() {
 }
 
 bool OpenFile::is_file(std::string_view name) const {
-    const std::string path(name);
-    struct stat status {};
-    return system_calls().stat(path.c_str(), &status) == 0 && status.st_dev == device_ &&
-           status.st_ino == inode_;
+    const Outcome<FileFacts> there =
+        file_system().facts_of(std::string(name), FileSystem::FollowLinks::Yes);
+    return !there.error && there.value.same_file(facts_);
 }
 
 void OpenFile::close() {

@@ -2,9 +2,6 @@
 // the character source it is read through or the appender that writes it.
 #pragma once
 
-#include <sys/stat.h>
-#include <sys/types.h>
-
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,7 +30,7 @@ class OpenFile {
     OpenMode mode() const {
         return std::holds_alternative<Appender>(access_) ? OpenMode::Appending : OpenMode::Reading;
     }
-    int fd() const { return fd_.get(); }
+    Handle fd() const { return fd_.get(); }
     CharacterSource& source() { return std::get<CharacterSource>(access_); }
     Appender& appender() { return std::get<Appender>(access_); }
 
@@ -47,11 +44,10 @@ class OpenFile {
 
   private:
     using Access = std::variant<CharacterSource, Appender>;
-    OpenFile(FileHandle fd, const struct stat& status, Access access);
+    OpenFile(FileHandle fd, const FileFacts& facts, Access access);
 
     FileHandle fd_;
-    dev_t device_;
-    ino_t inode_;
+    FileFacts facts_;
     Access access_;
     bool append_completed_ = false;
 };

@@ -1,56 +1,67 @@
 #include "files/regular_file.hpp"
 
-#include <fcntl.h>
-
 #include <algorithm>
-#include <cerrno>
 
 #include "files/failure_table.hpp"
-#include "files/system_calls.hpp"
 
 namespace files {
 
 namespace {
 
-[[noreturn]] void refuse_not_regular(values::FileAction action, mode_t mode, int error) {
+[[noreturn]] void refuse_not_regular(values::FileAction action, FileKind kind, int error) {
     values::RunError refused = file_failure(action, values::FileFailure::NotRegularFile);
     refused.cause.system_error = error;
-    refused.cause.file->what_it_is = what_file_is(mode);
+    refused.cause.file->what_it_is = what_file_is(kind);
     throw refused;
 }
 
 }  // namespace
 
-std::string what_file_is(mode_t mode) {
-    if (S_ISDIR(mode)) return "a directory";
-    if (S_ISCHR(mode)) return "a character device";
-    if (S_ISBLK(mode)) return "a block device";
-    if (S_ISFIFO(mode)) return "a FIFO";
-    if (S_ISSOCK(mode)) return "a socket";
-    if (S_ISLNK(mode)) return "a symbolic link";
+std::string what_file_is(FileKind kind) {
+    switch (kind) {
+        case FileKind::Directory:
+            return "a directory";
+        case FileKind::CharacterDevice:
+            return "a character device";
+        case FileKind::BlockDevice:
+            return "a block device";
+        case FileKind::Fifo:
+            return "a FIFO";
+        case FileKind::Socket:
+            return "a socket";
+        case FileKind::Link:
+            return "a symbolic link";
+        case FileKind::Regular:
+        case FileKind::Other:
+            break;
+    }
     return "not a regular file";
 }
 
-OpenedFile open_regular_file(std::string_view name, int flags, values::FileAction action,
-                             std::initializer_list<int> allowed) {
+OpenedFile open_regular_file(std::string_view name, Access access, Creation creation,
+                             values::FileAction action,
+                             std::initializer_list<values::FileFailure> allowed) {
+    FileSystem& files = file_system();
     const std::string path(name);
     OpenedFile file;
-    file.handle = FileHandle(open_retrying(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC));
-    if (!file.handle.is_open()) {
-        const int error = errno;
-        if (std::find(allowed.begin(), allowed.end(), error) != allowed.end()) return file;
+    const Outcome<Handle> opened = files.open(path, access, creation);
+    if (opened.error) {
+        if (std::find(allowed.begin(), allowed.end(), opened.error.failure) != allowed.end())
+            return file;
         // Where the open itself says the name holds no regular file, the
         // user is told what it holds.
-        if (failure_of(error, action, name) == values::FileFailure::NotRegularFile) {
-            struct stat status {};
-            if (system_calls().stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
-                refuse_not_regular(action, status.st_mode, error);
+        if (opened.error.failure == values::FileFailure::NotRegularFile) {
+            const Outcome<FileFacts> there = files.facts_of(path, FileSystem::FollowLinks::Yes);
+            if (!there.error && there.value.kind != FileKind::Regular)
+                refuse_not_regular(action, there.value.kind, opened.error.system_error);
         }
-        raise_os_error(action, error, name);
+        raise_failure(action, opened.error);
     }
-    if (system_calls().fstat(file.handle.get(), &file.status) != 0)
-        raise_os_error(action, errno, name);
-    if (!S_ISREG(file.status.st_mode)) refuse_not_regular(action, file.status.st_mode, 0);
+    file.handle = FileHandle(opened.value);
+    const Outcome<FileFacts> facts = files.facts(file.handle.get());
+    if (facts.error) raise_failure(action, facts.error);
+    file.facts = facts.value;
+    if (file.facts.kind != FileKind::Regular) refuse_not_regular(action, file.facts.kind, 0);
     return file;
 }
 

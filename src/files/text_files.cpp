@@ -4,19 +4,14 @@
 
 #include "files/text_files.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <string>
 
 #include "files/failure_table.hpp"
 #include "files/file_cause.hpp"
 #include "files/file_lock.hpp"
+#include "files/file_system.hpp"
 #include "files/item_reader.hpp"
 #include "files/open_file.hpp"
-#include "files/system_calls.hpp"
-#include "posix/retry.hpp"
 #include "values/run_error.hpp"
 
 namespace files {
@@ -118,7 +113,8 @@ FileTable::DataAfterWriting FileTable::data_after_writing(int number, std::strin
     OpenFile& file = open_file(number);
     const Appender& appender = file.appender();
     std::string bytes = appender.bytes_written_for(line);
-    const off_t line_start = appender.write_start() + static_cast<off_t>(bytes.find(line));
+    const FileOffset line_start =
+        appender.write_start() + static_cast<FileOffset>(bytes.find(line));
     return {CharacterSource::from_start(file.fd(), appender.write_start(), std::move(bytes)),
             appender.write_start(), line_start};
 }
@@ -150,13 +146,12 @@ void FileTable::delete_closed_file(std::string_view name) {
     const std::string path(name);
     // A file the user may not write is protected from deletion too, as a
     // read-only file is.
-    if (system_calls().faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 &&
-        (errno == EACCES || errno == EROFS))
-        raise_os_error(FileAction::Delete, errno, name);
+    if (const FileError refused = file_system().check_may_delete(path))
+        raise_failure(FileAction::Delete, refused);
     // Not while another copy of the program appends to it.
     const FileHandle locked = lock_for_deleting(name);
-    if (posix::retry_on_interrupt([&] { return system_calls().unlink(path.c_str()); }) != 0)
-        raise_os_error(FileAction::Delete, errno, name);
+    if (const FileError error = file_system().remove(path))
+        raise_failure(FileAction::Delete, error);
 }
 
 OpenFile& FileTable::open_file(int number) {

@@ -5,8 +5,6 @@
 // error, which names the file it was met on.
 #pragma once
 
-#include <sys/types.h>
-
 #include <array>
 #include <memory>
 #include <string>
@@ -57,8 +55,8 @@ class FileTable {
     CharacterSource data_of(int number);
     struct DataAfterWriting {
         CharacterSource data;
-        off_t write_start = 0;
-        off_t line_start = 0;
+        FileOffset write_start = 0;
+        FileOffset line_start = 0;
     };
     DataAfterWriting data_after_writing(int number, std::string_view line);
     // Adds to an error met on the file open as `number` the facts about it

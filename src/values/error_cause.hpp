@@ -27,6 +27,8 @@ enum class FileFailure {
     LockNotGranted,      // the lock was not granted within the wait
     NoRoom,              // the file system or the quota is full
     TooLarge,            // past the file-size limit
+    DescriptorLimit,     // no more files may be open at once
+    Exists,              // a file to be created stands there already
     Other,
 };
 

@@ -176,7 +176,7 @@ TEST_F(AddFlow, AFullDiskLeavesTheDirectoryAsItWasAndEndsInTheHandler) {
 TEST_F(AddFlow, ADirectoryFileLockedElsewhereEndsInTheHandler) {
     // The program's wait, made short: the lock is not given back.
     testing_support::FaultySystemCalls waiting;
-    const files::SystemCallsReplaced replaced(waiting);
+    const posix_files::SystemCallsReplaced replaced(waiting);
     const std::string before = record("Ann", "555-0134", "Default");
     WorkingDirectory::write_file("DIALDIR.DIR", before);
     int other = -1;

@@ -46,6 +46,11 @@ TEST(OddFiles, AnythingButARegularFileIsRefusedAtOnce) {
          "a character device"},
         {"a FIFO with no writer", [](const char* n) { return ::mkfifo(n, 0600) == 0; }, "a FIFO"},
         {"a directory", [](const char* n) { return ::mkdir(n, 0700) == 0; }, "a directory"},
+        {"a link to a directory",
+         [](const char* n) {
+             return ::mkdir("elsewhere", 0700) == 0 && ::symlink("elsewhere", n) == 0;
+         },
+         "a directory"},
         {"a socket", make_socket, "a socket"},
     };
     for (const char* name : {"DIALDIR.DIR", "TONEQUIL.CFG"}) {
@@ -90,9 +95,74 @@ TEST(OddFiles, AnythingButARegularFileIsRefusedAtOnce) {
                     }
                     if (std::string(odd.what) == "a directory")
                         checks.expect(std::filesystem::is_empty(name), "the directory left empty");
+                    if (std::string(odd.what) == "a link to a directory")
+                        checks.expect(std::filesystem::is_empty("elsewhere"),
+                                      "the directory left empty");
                 });
             EXPECT_TRUE(outcome.passed()) << outcome.failures;
         }
+    }
+}
+
+// DIALDIR.DIR as a symbolic link. One to a regular file is that file, and
+// an Add appends to it. One that points at nothing is refused before
+// anything is created: in a directory others may write to, such a link
+// could have been planted to make the program create a file of the
+// planter's choosing, where it points.
+TEST(OddFiles, TheDirectoryFileAsASymbolicLink) {
+    struct Case {
+        const char* what;
+        const char* target;
+        bool target_exists;
+    };
+    const Case cases[] = {
+        {"a link to a regular file", "kept/entries.dir", true},
+        {"a link to a missing file", "kept/planted", false},
+        {"a link into a missing directory", "missing/planted", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto outcome =
+            testing_support::run_in_child([&](testing_support::ChildChecks& checks) {
+                ::alarm(10);
+                ProgramRun run;
+                WorkingDirectory::write_file("TONEQUIL.CFG",
+                                             std::string(testing_support::kConfiguration));
+                checks.expect(::mkdir("kept", 0700) == 0, "the link's directory made");
+                if (c.target_exists)
+                    WorkingDirectory::write_file(
+                        c.target, testing_support::record("Ann Baker", "5550134", "Default"));
+                checks.expect(::symlink(c.target, "DIALDIR.DIR") == 0, "the link made");
+                run.terminal.add_keys("a\rBob\r555\r\rq\r");
+                run.run();
+                const std::string notes = run.notes.str();
+                checks.expect(std::filesystem::is_symlink("DIALDIR.DIR"), "the link left in place");
+                if (c.target_exists) {
+                    checks.expect(notes.empty(), "no note: " + notes);
+                    checks.expect(run.row(7).find("Ann Baker") != std::string::npos,
+                                  "the entry listed: " + run.row(7));
+                    checks.expect(WorkingDirectory::read_file(c.target) ==
+                                      testing_support::record("Ann Baker", "5550134", "Default") +
+                                          testing_support::record("Bob", "555", "Default"),
+                                  "the entry appended to the file linked to");
+                    return;
+                }
+                checks.expect(!std::filesystem::exists(std::filesystem::symlink_status(c.target)),
+                              "nothing created where the link points");
+                checks.expect(
+                    run.row(22).find("ERROR: Fatal Error, exiting program") != std::string::npos,
+                    "the fatal-error message on row 22");
+                checks.expect(
+                    notes.find("tonequil: could not create DIALDIR.DIR in " +
+                               run.directory.path().string() +
+                               " (Is a symbolic link to a missing file): Path/File access "
+                               "error (error 75)\n") == 0,
+                    "the note names the link: " + notes);
+                checks.expect(notes.find("DIALDIR.DIR must be a regular file") != std::string::npos,
+                              "the hint: " + notes);
+                checks.expect(notes.find("Bob") == std::string::npos, "nothing typed was taken");
+            });
+        EXPECT_TRUE(outcome.passed()) << outcome.failures;
     }
 }
 

@@ -14,9 +14,10 @@
 #include <optional>
 #include <string>
 
-#include "files/directory.hpp"
+#include "directory/directory.hpp"
 #include "files/text_files.hpp"
 #include "fuzz/fuzz_check.hpp"
+#include "posix_files/posix_file_system.hpp"
 #include "values/run_error.hpp"
 
 namespace {
@@ -50,6 +51,8 @@ std::optional<float> count() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static posix_files::PosixFileSystem file_system;
+    static const files::FileSystemInUse in_use(file_system);
     enter_scratch_directory();
     {
         std::ofstream out(files::kDirectoryFileName, std::ios::binary | std::ios::trunc);

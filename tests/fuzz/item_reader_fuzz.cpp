@@ -12,15 +12,15 @@
 
 #include "files/character_source.hpp"
 #include "files/item_reader.hpp"
-#include "files/system_calls.hpp"
 #include "fuzz/fuzz_check.hpp"
+#include "posix_files/posix_file_system.hpp"
 #include "values/run_error.hpp"
 
 namespace {
 
 // Reads come from the bytes in memory instead of a file, in pieces of a
 // size the input chooses, so that items cross every refill boundary.
-class BytesAsFile : public files::SystemCalls {
+class BytesAsFile : public posix_files::SystemCalls {
   public:
     BytesAsFile(std::string_view bytes, std::size_t piece) : bytes_(bytes), piece_(piece) {}
 
@@ -44,7 +44,7 @@ struct Reading {
 
 Reading read_all(std::string_view bytes, std::size_t piece) {
     BytesAsFile file(bytes, piece);
-    const files::SystemCallsReplaced replaced(file);
+    const posix_files::SystemCallsReplaced replaced(file);
     files::CharacterSource source(0);
     Reading reading;
     try {

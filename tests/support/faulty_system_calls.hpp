@@ -1,4 +1,4 @@
-// System calls for the files layer that fail where a test says: the n-th
+// System calls under the POSIX file system that fail where a test says: the n-th
 // call of a kind fails with an errno, or writes (or reads) fewer bytes
 // than asked. Every other call is the system's own, and every call is
 // counted.
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "files/system_calls.hpp"
+#include "posix_files/posix_file_system.hpp"
 
 namespace testing_support {
 
@@ -44,7 +44,7 @@ struct Fault {
     std::optional<std::size_t> short_count;
 };
 
-class FaultySystemCalls : public files::SystemCalls {
+class FaultySystemCalls : public posix_files::SystemCalls {
   public:
     explicit FaultySystemCalls(std::vector<Fault> faults = {}) : faults_(std::move(faults)) {}
 

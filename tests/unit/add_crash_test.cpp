@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "files/directory.hpp"
+#include "directory/directory.hpp"
 #include "files/text_files.hpp"
 #include "support/faulty_system_calls.hpp"
 #include "unit/file_fixture.hpp"
@@ -26,7 +26,7 @@ class AddCrash : public testing_support::InTemporaryDirectory {
         int total = 0;
         FaultySystemCalls counting;
         counting.after_call = [&](Call) { ++total; };
-        const files::SystemCallsReplaced replaced(counting);
+        const posix_files::SystemCallsReplaced replaced(counting);
         files::FileTable files;
         files::append_entry(files, entry);
         return total;
@@ -44,7 +44,7 @@ class AddCrash : public testing_support::InTemporaryDirectory {
             };
             // An error ends the child here, never in the test framework.
             try {
-                const files::SystemCallsReplaced replaced(killing);
+                const posix_files::SystemCallsReplaced replaced(killing);
                 files::FileTable files;
                 files::append_entry(files, entry);
             } catch (...) {

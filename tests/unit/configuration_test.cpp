@@ -1,6 +1,6 @@
 // The configuration file: its two items read by the item rules, and the
 // configuration panel they are shown in.
-#include "files/configuration.hpp"
+#include "directory/configuration.hpp"
 #include "commands/entry_rows.hpp"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The dialling directory file: counting its entries, the record format of
 // an appended entry, loading and listing the entries, and the delay tables.
-#include "files/directory.hpp"
+#include "directory/directory.hpp"
 #include "commands/entry_rows.hpp"
 
 #include <gtest/gtest.h>

@@ -5,16 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "files/configuration.hpp"
-#include "files/directory.hpp"
+#include "directory/configuration.hpp"
+#include "directory/directory.hpp"
 #include "files/failure_table.hpp"
 #include "files/file_cause.hpp"
+#include "posix_files/failure_kinds.hpp"
 
 namespace {
 
@@ -30,7 +32,8 @@ constexpr const char* kDirectory = "/home/ann/pager";
 RunError os_error(const char* name, FileAction action, int system_error) {
     RunError error{ErrorNumber::DeviceFault};
     try {
-        files::raise_os_error(action, system_error, name);
+        files::raise_failure(
+            action, posix_files::failure_of(system_error, name, action == FileAction::Create));
     } catch (RunError& raised) {
         error = raised;
     }
@@ -46,51 +49,83 @@ RunError failure(const char* name, FileAction action, FileFailure kind) {
     return error;
 }
 
+RunError described(RunError error, const char* what_it_is) {
+    error.cause.file->what_it_is = what_it_is;
+    return error;
+}
+
 constexpr FileAction kActions[] = {FileAction::OpenForReading, FileAction::OpenForWriting,
                                    FileAction::Create,         FileAction::Read,
                                    FileAction::Write,          FileAction::Delete};
 
-// Every errno of every kind in the failure table, for every file action
-// and both files: the table's error number, the reason, and the table's
-// hint, which every kind but "other" has.
-TEST(ErrorExplanation, EveryFailureOfTheTableIsToldWithItsNumberAndHint) {
-    for (const files::FailureRow& row : files::failure_table()) {
-        std::vector<int> system_errors(row.system_errors.begin(), row.system_errors.end());
-        // The kinds the files layer finds itself, and "other", have no
-        // errno of their own: EIO stands for any value no row lists.
-        if (row.failure == FileFailure::Other) system_errors = {EIO, ELOOP, EMFILE};
+// What each errno value is told as, written out apart from the program's
+// own table: the kind, and the error number for each file action in the
+// order open for reading, open for writing, create, read, write, delete.
+struct SortedFailure {
+    int system_error;  // 0: a failure the files layer finds itself
+    FileFailure kind;
+    std::array<int, 6> numbers;
+};
+
+constexpr SortedFailure kFailureGrid[] = {
+    {ENOENT, FileFailure::Missing, {53, 53, 76, 75, 75, 53}},
+    {ENOTDIR, FileFailure::PathMissing, {76, 76, 76, 75, 75, 76}},
+    {EACCES, FileFailure::Refused, {75, 75, 75, 75, 75, 75}},
+    {EPERM, FileFailure::Refused, {75, 75, 75, 75, 75, 75}},
+    {EROFS, FileFailure::ReadOnlyFileSystem, {75, 75, 75, 75, 75, 75}},
+    {EISDIR, FileFailure::NotRegularFile, {75, 75, 75, 75, 75, 75}},
+    {ENXIO, FileFailure::NotRegularFile, {75, 75, 75, 75, 75, 75}},
+    {ENODEV, FileFailure::NotRegularFile, {75, 75, 75, 75, 75, 75}},
+    {EBUSY, FileFailure::InUse, {70, 70, 70, 70, 70, 70}},
+    {ETXTBSY, FileFailure::InUse, {70, 70, 70, 70, 70, 70}},
+    {EAGAIN, FileFailure::InUse, {70, 70, 70, 70, 70, 70}},
+    {0, FileFailure::LockNotGranted, {70, 70, 70, 70, 70, 70}},
+    {ENOSPC, FileFailure::NoRoom, {53, 67, 67, 75, 61, 75}},
+    {EDQUOT, FileFailure::NoRoom, {53, 67, 67, 75, 61, 75}},
+    {EFBIG, FileFailure::TooLarge, {53, 75, 75, 75, 61, 75}},
+    {EOVERFLOW, FileFailure::TooLarge, {53, 75, 75, 75, 61, 75}},
+    {EMFILE, FileFailure::DescriptorLimit, {53, 75, 75, 75, 75, 75}},
+    {ENFILE, FileFailure::DescriptorLimit, {53, 75, 75, 75, 75, 75}},
+    {EEXIST, FileFailure::Exists, {75, 75, 75, 75, 75, 75}},
+    {EIO, FileFailure::Other, {53, 75, 75, 75, 75, 75}},
+    {ELOOP, FileFailure::Other, {53, 75, 75, 75, 75, 75}},
+};
+
+// Every row of the grid, for every file action and both files: its error
+// number and reason, and a hint for every kind but "other" (and "exists",
+// which the program meets only where it creates a file, and takes in its
+// stride).
+TEST(ErrorExplanation, EveryFailureIsToldWithItsNumberAndHint) {
+    for (const SortedFailure& sorted : kFailureGrid) {
         for (const char* name : {files::kDirectoryFileName, files::kConfigurationFileName}) {
             for (const FileAction action : kActions) {
-                const auto number = row.numbers[static_cast<std::size_t>(action)];
-                std::vector<RunError> errors;
-                for (const int system_error : system_errors) {
-                    // ENOENT while creating is a missing directory, never a
-                    // missing file.
-                    if (system_error == ENOENT && action == FileAction::Create) continue;
-                    errors.push_back(os_error(name, action, system_error));
-                }
-                if (system_errors.empty()) errors.push_back(failure(name, action, row.failure));
-                for (const RunError& error : errors) {
-                    SCOPED_TRACE(std::string(name) + ", action " +
-                                 std::to_string(static_cast<int>(action)) + ", errno " +
-                                 std::to_string(error.cause.system_error));
-                    EXPECT_EQ(error.cause.file_failure, row.failure);
-                    EXPECT_EQ(error.number, number);
-                    const std::vector<std::string> lines = app::explanation_of(error);
-                    ASSERT_FALSE(lines.empty());
-                    const std::string ending =
-                        "(error " + std::to_string(static_cast<int>(number)) + ")";
-                    EXPECT_EQ(lines[0].substr(lines[0].size() - ending.size()), ending);
-                    EXPECT_NE(lines[0].find(" (" + files::failure_reason(error.cause) + "): "),
-                              std::string::npos)
-                        << lines[0];
-                    const std::string hint = row.hint(*error.cause.file);
-                    EXPECT_EQ(hint.empty(), row.failure == FileFailure::Other);
-                    if (hint.empty()) {
-                        EXPECT_EQ(lines.size(), 1U);
-                    } else {
-                        EXPECT_EQ(lines, (std::vector<std::string>{lines[0], "tonequil: " + hint}));
-                    }
+                const int number = sorted.numbers[static_cast<std::size_t>(action)];
+                const RunError error = sorted.system_error == 0
+                                           ? failure(name, action, sorted.kind)
+                                           : os_error(name, action, sorted.system_error);
+                SCOPED_TRACE(std::string(name) + ", action " +
+                             std::to_string(static_cast<int>(action)) + ", errno " +
+                             std::to_string(sorted.system_error));
+                // A file being created is never missing itself: ENOENT
+                // there is a missing directory.
+                const FileFailure kind =
+                    sorted.system_error == ENOENT && action == FileAction::Create
+                        ? FileFailure::PathMissing
+                        : sorted.kind;
+                EXPECT_EQ(error.cause.file_failure, kind);
+                EXPECT_EQ(static_cast<int>(error.number), number);
+                const std::vector<std::string> lines = app::explanation_of(error);
+                ASSERT_FALSE(lines.empty());
+                const std::string ending = "(error " + std::to_string(number) + ")";
+                EXPECT_EQ(lines[0].substr(lines[0].size() - ending.size()), ending);
+                EXPECT_NE(lines[0].find(" (" + files::failure_reason(error.cause) + "): "),
+                          std::string::npos)
+                    << lines[0];
+                if (kind == FileFailure::Other || kind == FileFailure::Exists) {
+                    EXPECT_EQ(lines.size(), 1U) << lines.back();
+                } else {
+                    ASSERT_EQ(lines.size(), 2U);
+                    EXPECT_EQ(lines[1].rfind("tonequil: ", 0), 0U) << lines[1];
                 }
             }
         }
@@ -143,12 +178,21 @@ TEST(ErrorExplanation, SaysWhatFailedAndWhatToDo) {
               std::string(std::strerror(ETXTBSY)) + "): Permission denied (error 70)",
           "tonequil: another program is using DIALDIR.DIR and the system keeps it busy; start "
           "the program again once that program is done"}},
+        // As the open tells it, having looked at what stands there.
         {"TONEQUIL.CFG a directory",
-         os_error("TONEQUIL.CFG", FileAction::OpenForReading, EISDIR),
+         described(failure("TONEQUIL.CFG", FileAction::OpenForReading, FileFailure::NotRegularFile),
+                   "a directory"),
          {"tonequil: could not open TONEQUIL.CFG in /home/ann/pager (Is a directory): "
           "Path/File access error (error 75)",
           "tonequil: TONEQUIL.CFG must be a regular file (a symbolic link to one is fine), not "
           "a directory: put the file itself in its place"}},
+        {"too many open files",
+         os_error("DIALDIR.DIR", FileAction::OpenForWriting, EMFILE),
+         {"tonequil: could not open DIALDIR.DIR in /home/ann/pager for writing (Too many open "
+          "files): Path/File access error (error 75)",
+          "tonequil: the program may not open one more file: the limit of open files (ulimit "
+          "-n) is reached, or the system's own; raise it (ulimit -n 1024, say) and start the "
+          "program again"}},
         {"TONEQUIL.CFG missing",
          os_error("TONEQUIL.CFG", FileAction::OpenForReading, ENOENT),
          {"tonequil: could not open TONEQUIL.CFG in /home/ann/pager (No such file or "

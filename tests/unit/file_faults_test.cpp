@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "files/directory.hpp"
+#include "directory/directory.hpp"
 #include "files/file_use.hpp"
 #include "files/text_files.hpp"
 #include "support/faulty_system_calls.hpp"
@@ -213,6 +213,10 @@ const std::vector<Row> kRows = {
 
     // Delete all: under the lock.
     {Operation::DeleteAll, {fails(Call::Faccessat, EACCES)}, Access, After::AsItWas},
+    {Operation::DeleteAll, {fails(Call::Faccessat, EPERM)}, Access, After::AsItWas},
+    {Operation::DeleteAll, {fails(Call::Faccessat, EROFS)}, Access, After::AsItWas},
+    // A check that cannot answer protects nothing: the removal goes ahead.
+    {Operation::DeleteAll, {fails(Call::Faccessat, EIO)}, std::nullopt, After::Missing},
     {Operation::DeleteAll, {fails(Call::Open, EIO)}, Access, After::AsItWas},
     {Operation::DeleteAll, {fails(Call::Open, EINTR)}, std::nullopt, After::Missing},
     // Not readable: no other copy can append to it, so no lock is needed.
@@ -308,7 +312,7 @@ TEST_F(FileFaults, NoFailureLeavesAPartialRecord) {
         FileTable files;
         {
             FaultySystemCalls faulty(row.faults);
-            const files::SystemCallsReplaced replaced(faulty);
+            const posix_files::SystemCallsReplaced replaced(faulty);
             EXPECT_EQ(error_raised([&] { run(row.operation, files); }), row.error);
             for (const Fault& fault : row.faults) {
                 EXPECT_GE(faulty.calls(fault.call), fault.nth) << "the fault was met";
@@ -351,7 +355,7 @@ TEST_F(FileFaults, StartUpSyncsOnlyAFileItCreated) {
         ::unlink(kDirectoryFileName);
         if (c.before) write_file(kDirectoryFileName, *c.before);
         FaultySystemCalls counting;
-        const files::SystemCallsReplaced replaced(counting);
+        const posix_files::SystemCallsReplaced replaced(counting);
         files::DirectoryAtStart::read();
         EXPECT_EQ(counting.calls(Call::Fsync), c.syncs);
         EXPECT_EQ(counting.calls(Call::Pwrite), 0);
@@ -365,7 +369,7 @@ TEST_F(FileFaults, StartUpSyncsOnlyAFileItCreated) {
 TEST_F(FileFaults, StartUpOnAnExistingFileMakesOnlyTheseCalls) {
     write_file(kDirectoryFileName, kBefore);
     FaultySystemCalls counting;
-    const files::SystemCallsReplaced replaced(counting);
+    const posix_files::SystemCallsReplaced replaced(counting);
     const files::DirectoryAtStart directory = files::DirectoryAtStart::read();
     EXPECT_EQ(directory.entry_count(), 2.0F);
     struct Expected {
@@ -392,7 +396,7 @@ TEST_F(FileFaults, ALockHeldElsewhereIsPermissionDenied) {
     ASSERT_GE(other, 0);
     ASSERT_EQ(::flock(other, LOCK_EX), 0);
     FaultySystemCalls waiting;
-    const files::SystemCallsReplaced replaced(waiting);
+    const posix_files::SystemCallsReplaced replaced(waiting);
     FileTable files;
     EXPECT_EQ(error_raised([&] { files::DirectoryAtStart::read(); }),
               ErrorNumber::PermissionDenied);

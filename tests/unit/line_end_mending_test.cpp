@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "files/directory.hpp"
-#include "files/file_hints.hpp"
+#include "directory/directory.hpp"
+#include "directory/file_hints.hpp"
 #include "unit/file_fixture.hpp"
 
 namespace {
