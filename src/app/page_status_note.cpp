@@ -7,10 +7,9 @@ std::vector<std::string> page_status_note(int exit_status) {
     // The shell's own "not found" stands on the screen; this says what it
     // means for the page and what to do about it.
     return {
-        "tonequil: the page was not sent: the command interpreter did not find VOXIMARK on the "
-        "PATH (status 127)",
-        "tonequil: install VOXIMARK (make install in the source tree, or the tonequil package), "
-        "or add the directory that holds it to PATH",
+        "tonequil: the page was not sent: VOXIMARK is not on the PATH (status 127)",
+        "tonequil: install it (make install, or the tonequil package) or add its directory to "
+        "PATH",
     };
 }
 

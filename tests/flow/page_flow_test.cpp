@@ -98,10 +98,9 @@ TEST_F(PageFlow, EndsWithTheInterpretersStatus) {
         {3, ""},
         {126, ""},
         {127,
-         "tonequil: the page was not sent: the command interpreter did not find VOXIMARK on the "
-         "PATH (status 127)\n"
-         "tonequil: install VOXIMARK (make install in the source tree, or the tonequil package), "
-         "or add the directory that holds it to PATH\n"},
+         "tonequil: the page was not sent: VOXIMARK is not on the PATH (status 127)\n"
+         "tonequil: install it (make install, or the tonequil package) or add its directory to "
+         "PATH\n"},
         {128 + 15, ""},
     };
     for (const Case& c : cases) {
