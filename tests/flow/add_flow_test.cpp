@@ -222,6 +222,36 @@ TEST_F(AddFlow, AFileChangedSinceItWasListedIsListedAgain) {
     }
 }
 
+// The listing again is a listing like any other: a file gone once the
+// entry has been appended ends the program in the handler.
+TEST_F(AddFlow, AListingAgainThatFailsEndsInTheHandler) {
+    testing_support::FaultySystemCalls calls;
+    const files::SystemCallsReplaced replaced(calls);
+    WorkingDirectory::write_file(
+        "DIALDIR.DIR", record("Ann", "5550001", "Four") + record("Bob", "5550002", "Six"));
+    const std::string keys = "a\rDee Smith\r5550004\r5\r";
+    bool shortened = false;
+    bool appending = false;
+    program.terminal.before_key = [&](std::size_t keys_read) {
+        if (keys_read != keys.size() - 1) return;
+        WorkingDirectory::write_file("DIALDIR.DIR", record("Ann", "5550001", "Four"));
+        shortened = true;
+    };
+    calls.after_call = [&](testing_support::Call call) {
+        if (!shortened) return;
+        if (call == testing_support::Call::Open) appending = true;
+        if (call == testing_support::Call::Close && appending) {
+            std::filesystem::remove("DIALDIR.DIR");
+            shortened = false;
+        }
+    };
+    program.terminal.add_keys(keys + "q\r");
+    EXPECT_EQ(program.run(), 1);
+    EXPECT_THAT(program.row(22),
+                testing::StartsWith(" \u2502 ERROR: Fatal Error, exiting program"));
+    EXPECT_THAT(program.notes.str(), testing::StartsWith("tonequil: could not open DIALDIR.DIR"));
+}
+
 TEST_F(AddFlow, AnswersTheRecordFormatCannotHoldAreAskedForAgain) {
     // A double quote would shift every later field; Ctrl+Z would end the
     // file's data; a comma needs the whole answer in quotes.
