@@ -9,6 +9,7 @@
 #include "app/command_prompt.hpp"
 #include "app/error_explanation.hpp"
 #include "app/fatal_error.hpp"
+#include "app/page_status_note.hpp"
 #include "app/start_up.hpp"
 #include "commands/program.hpp"
 #include "console/stop_requested.hpp"
@@ -23,8 +24,9 @@ namespace {
 
 // The status of a run that ended on a run-time error, through the handler
 // or the fatal report, so that whoever started the program can tell it from
-// a Quit; also when a stop key cut the handling short. Quit, Page and the
-// stop keys are the user's choice and end with 0.
+// a Quit; also when a stop key cut the handling short. Quit and the stop
+// keys are the user's choice and end with 0; a Page ends with the status
+// the command interpreter gave it.
 constexpr int kEndedOnError = 1;
 
 // The handler (or, before it is armed, the fatal report) ends the run and
@@ -87,7 +89,8 @@ int run(console::Console& console, interpreter::CommandInterpreter& interpreter,
                     case Place::Kind::Exit:
                         exit_sequence(program);
                         tell_notes(notes, after_end);
-                        return 0;
+                        tell_page_status(notes, program.exit_status);
+                        return program.exit_status;
                 }
             } catch (const values::RunError& error) {
                 end_on_error(program, handler_armed, error, notes);

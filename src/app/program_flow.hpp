@@ -16,9 +16,11 @@ class CommandInterpreter;
 namespace app {
 
 // Runs the program to its end and returns its exit status: 0 after Quit,
-// Page and the stop keys, 1 when it ended on a run-time error (through the
+// a Page that handed nothing over and the stop keys; after a Page, the
+// command interpreter's status (a dialler it could not find is explained
+// on `notes`); 1 when it ended on a run-time error (through the
 // fatal-error handler or the fatal report), in which case what went wrong
-// is written to `notes` after the terminal has been given back.
+// is written to `notes`. Notes follow the terminal's hand-back.
 int run(console::Console& console, interpreter::CommandInterpreter& interpreter,
         std::ostream& notes);
 

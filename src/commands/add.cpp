@@ -18,6 +18,11 @@ using console::Console;
 constexpr int kShortBlankWidth = 45;
 constexpr int kNameBlankWidth = 63;
 
+// The entry rows inside the panel's borders, from the number's column to
+// the last cell before the divider in column 60.
+constexpr int kLastEntryRow = kFirstEntryRow + files::kMostEntries - 1;
+constexpr int kEntryRowBlankWidth = 56;
+
 // A question in colour 11 with the answer typed behind it in colour 3. An
 // answer the directory's record format cannot hold (a double quote, or the
 // end-of-file byte) is asked for again, so it never reaches the file.
@@ -44,6 +49,20 @@ Place refuse_full(Console& console) {
     return Place::CommandPrompt;
 }
 
+// The screen listed another count than the file held when the Add counted
+// it under its lock: the file was shortened, replaced or added to by
+// someone else meanwhile. The rows are drawn again from the file, so that
+// what stands there is what it holds, the entry just added included.
+void list_what_the_file_holds(Program& program) {
+    Console& console = program.console;
+    console.set_colour(kEntryFieldColour);
+    for (int row = kFirstEntryRow; row <= kLastEntryRow; ++row) {
+        console.position_cursor(row, kEntryNumberColumn);
+        console.print_text(std::string(kEntryRowBlankWidth, ' '), console::LineEnd::Yes);
+    }
+    load_and_list_entries(program.files, console, program.entry_count, program.lists);
+}
+
 }  // namespace
 
 Place run_add(Program& program) {
@@ -63,11 +82,15 @@ Place run_add(Program& program) {
     // The file's own count, taken under its lock, decides: another copy may
     // have added entries since this one counted them.
     const files::AppendResult appended = files::append_entry(program.files, entry);
+    const bool listed_another_count = appended.entry_count != program.entry_count;
     program.entry_count = appended.entry_count;
-    if (!appended.appended) return refuse_full(console);
-    program.entry_count += 1.0F;
-    if (is_entry_row_number(program.entry_count))
+    if (appended.appended) program.entry_count += 1.0F;
+    if (listed_another_count) {
+        list_what_the_file_holds(program);
+    } else if (appended.appended && is_entry_row_number(program.entry_count)) {
         show_new_entry(console, program.entry_count, entry);
+    }
+    if (!appended.appended) return refuse_full(console);
     return Place::CommandPrompt;
 }
 

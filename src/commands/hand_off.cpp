@@ -24,8 +24,8 @@ RunError not_started(ErrorNumber number, const interpreter::StartFailure& failur
 
 }  // namespace
 
-void hand_off(console::Console& console, interpreter::CommandInterpreter& interpreter,
-              const interpreter::CommandLine& line) {
+int hand_off(console::Console& console, interpreter::CommandInterpreter& interpreter,
+             const interpreter::CommandLine& line) {
     console.step_check();
     // The interpreter's command tail holds at most 124 bytes of command line.
     if (line.text.size() > interpreter::kCommandLineLimit) {
@@ -37,14 +37,11 @@ void hand_off(console::Console& console, interpreter::CommandInterpreter& interp
     console.suspend();
     const InterpreterOutcome outcome = interpreter.run(line);
     console.resume();
-    switch (outcome) {
-        case InterpreterOutcome::Ran:
-            return;
-        case InterpreterOutcome::OutOfMemory:
-            throw not_started(ErrorNumber::OutOfMemory, interpreter.start_failure());
-        case InterpreterOutcome::NotStarted:
-            throw not_started(ErrorNumber::IllegalFunctionCall, interpreter.start_failure());
-    }
+    if (outcome == InterpreterOutcome::OutOfMemory)
+        throw not_started(ErrorNumber::OutOfMemory, interpreter.start_failure());
+    if (outcome == InterpreterOutcome::NotStarted)
+        throw not_started(ErrorNumber::IllegalFunctionCall, interpreter.start_failure());
+    return interpreter.exit_status();
 }
 
 }  // namespace commands

@@ -61,7 +61,7 @@ Place run_page(Program& program, PageStart start) {
         {files::delay_digits_from_delay_text(delay_text), program.configuration.com_port,
          pager_number, program.configuration.own_phone_number});
     try {
-        commands::hand_off(console, program.interpreter, line);
+        program.exit_status = commands::hand_off(console, program.interpreter, line);
     } catch (values::RunError& error) {
         // The user mends a line that is too long by its entry.
         if (error.cause.command_line)

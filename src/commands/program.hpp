@@ -52,6 +52,10 @@ struct Program {
     // asked for by Page.
     float entry_number = 0.0F;
     files::EntryLists lists;
+    // What the program ends with through the exit sequence: after a Page,
+    // the status the command interpreter ended with, so that a page that
+    // failed does not read as one that went out.
+    int exit_status = 0;
 };
 
 Place run_add(Program& program);

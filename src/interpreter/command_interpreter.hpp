@@ -30,6 +30,9 @@ class CommandInterpreter {
     // After a run that did not start the interpreter: why not, as far as
     // it is known.
     virtual StartFailure start_failure() const { return {}; }
+    // After a run that did: its exit status as a shell reports one, with
+    // 128 + the signal's number for a run that a signal ended.
+    virtual int exit_status() const { return 0; }
 };
 
 // The interpreter named by the first upper-case COMSPEC entry of the
@@ -38,9 +41,11 @@ class SystemInterpreter final : public CommandInterpreter {
   public:
     InterpreterOutcome run(const CommandLine& line) override;
     StartFailure start_failure() const override { return start_failure_; }
+    int exit_status() const override { return exit_status_; }
 
   private:
     StartFailure start_failure_;
+    int exit_status_ = 0;
 };
 
 }  // namespace interpreter

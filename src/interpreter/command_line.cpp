@@ -16,7 +16,9 @@ CommandLine CommandLine::program_with_arguments(std::string_view program,
         line.text += ' ';
         line.text += argument;
     }
-    line.script = std::string(program) + " \"$@\"";
+    // The interpreter becomes the program rather than waiting on it in a
+    // second process: one fork, and the program's own status.
+    line.script = "exec " + std::string(program) + " \"$@\"";
     line.arguments = std::move(arguments);
     return line;
 }

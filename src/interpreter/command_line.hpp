@@ -31,7 +31,7 @@ struct CommandLine {
     static CommandLine fixed(std::string_view line);
 
     // `program` followed by each argument behind a single space; the
-    // interpreter runs `program "$@"` with the arguments as they are.
+    // interpreter runs `exec program "$@"` with the arguments as they are.
     static CommandLine program_with_arguments(std::string_view program,
                                               std::vector<std::string> arguments);
 

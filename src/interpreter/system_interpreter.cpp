@@ -5,8 +5,9 @@
 //     INTERPRETER -c SCRIPT tonequil ARGUMENT...
 //
 // so that the script sees the arguments as "$1"... and "$@", untouched by
-// the interpreter's parsing. The program waits for it to end; its exit
-// status is not looked at. The interpreter starts with every signal at its
+// the interpreter's parsing. The program waits for it to end and keeps its
+// exit status in the form a shell gives it, so that a signal's end reads
+// as 128 + the signal's number. The interpreter starts with every signal at its
 // default; what this program does with Ctrl+C meanwhile is the terminal's
 // business, which hands the terminal over around the run. A line whose
 // output is discarded runs with its standard output and standard error on
@@ -46,6 +47,31 @@ InterpreterPath interpreter_path() {
     return {"/bin/sh", false};
 }
 
+// "$?" as a shell would set it for the process that ended with `status`.
+int shell_status(int status) {
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return WEXITSTATUS(status);
+}
+
+// While the interpreter runs, SIGCHLD is at its default: a SIGCHLD ignored
+// by whoever started this program would let the system reap the child by
+// itself, and its status would be lost.
+class ChildSignalAtDefault {
+  public:
+    ChildSignalAtDefault() {
+        struct sigaction at_default {};
+        at_default.sa_handler = SIG_DFL;
+        sigemptyset(&at_default.sa_mask);
+        sigaction(SIGCHLD, &at_default, &before_);
+    }
+    ~ChildSignalAtDefault() { sigaction(SIGCHLD, &before_, nullptr); }
+    ChildSignalAtDefault(const ChildSignalAtDefault&) = delete;
+    ChildSignalAtDefault& operator=(const ChildSignalAtDefault&) = delete;
+
+  private:
+    struct sigaction before_ {};
+};
+
 }  // namespace
 
 InterpreterOutcome SystemInterpreter::run(const CommandLine& line) {
@@ -84,6 +110,7 @@ InterpreterOutcome SystemInterpreter::run(const CommandLine& line) {
         posix_spawn_file_actions_adddup2(&descriptors, STDOUT_FILENO, STDERR_FILENO);
     }
 
+    const ChildSignalAtDefault child_signal;
     pid_t child = -1;
     const int failure =
         posix_spawn(&child, path.c_str(), &descriptors, &attributes, argv.data(), environ);
@@ -95,7 +122,9 @@ InterpreterOutcome SystemInterpreter::run(const CommandLine& line) {
                                                       : InterpreterOutcome::NotStarted;
     }
     int status = 0;
-    posix::retry_on_interrupt([&] { return waitpid(child, &status, 0); });
+    exit_status_ = posix::retry_on_interrupt([&] { return waitpid(child, &status, 0); }) == child
+                       ? shell_status(status)
+                       : 0;
     return InterpreterOutcome::Ran;
 }
 

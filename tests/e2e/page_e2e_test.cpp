@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "e2e/expected_screen.hpp"
 #include "e2e/pty_session.hpp"
@@ -135,6 +137,76 @@ TEST(Page, TheDiallersOutputAppearsBelowThePromptLine) {
     EXPECT_NE(session.row_starting_with("step 4: wait 6 s"), 0) << session.dump();
     EXPECT_NE(session.row_starting_with("step 5: send \"ATDT5550100#;\\r\""), 0) << session.dump();
     EXPECT_TRUE(same_modes(session.modes_now(), session.modes_before()));
+}
+
+// A page that fails ends with the status the command interpreter gave,
+// the dialler's own report on the screen; a dialler the interpreter could
+// not find is explained below the shell's complaint once the terminal has
+// been given back, each line from the first column.
+// The first row that holds `text`; 0 when none does.
+int row_holding(const PtySession& session, std::string_view text) {
+    for (int row = 1; row <= session.rows(); ++row) {
+        if (session.row_text(row).find(text) != std::string::npos) return row;
+    }
+    return 0;
+}
+
+TEST(Page, APageThatFailsEndsWithTheStatusAndSaysWhy) {
+    const std::string dialler_directory =
+        std::filesystem::path(VOXIMARK_BINARY).parent_path().string();
+    struct Case {
+        const char* what;
+        std::string path;
+        int status;
+        // Texts on the screen, each on a row below the one before.
+        std::vector<std::string> rows_in_order;
+    };
+    const Case cases[] = {
+        {"the dialler finds no device",
+         dialler_directory,
+         3,
+         {" │ Tonequil Command: 1 ", "device: /nonexistent/tty (COM2)", "outcome: no device"}},
+        {"no VOXIMARK on the PATH",
+         "/nonexistent",
+         127,
+         {" │ Tonequil Command: 1 ", "exec: VOXIMARK: not found",
+          "tonequil: the page was not sent: VOXIMARK is not on the PATH (status 127)",
+          "tonequil: install it (make install, or the tonequil package) or add its"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDirectory directory;
+        directory.write_file("TONEQUIL.CFG", "5550100\r\nCOM2\r\n");
+        directory.write_file("DIALDIR.DIR", directory_record("Ann", "555-0134", "Default"));
+        LaunchOptions options;
+        options.environment = {{"PATH", c.path},
+                               {"COMSPEC", std::nullopt},
+                               {"VOXIMARK_COM2", "/nonexistent/tty"},
+                               {"VOXIMARK_SYSLOG", "0"}};
+        PtySession session(directory, options);
+        ASSERT_TRUE(session.pump_until([&] {
+            return session.row_text(22).starts_with(" │ Tonequil Command:") &&
+                   session.cursor_visible();
+        })) << session.dump();
+        session.send("1\r");
+        ASSERT_TRUE(session.wait_for_exit()) << session.dump();
+        EXPECT_EQ(session.exit_code(), c.status);
+        ASSERT_TRUE(session.pump_until([&] {
+            return row_holding(session, c.rows_in_order.back()) != 0 && session.cursor_visible();
+        })) << session.dump();
+        int last = 0;
+        for (const std::string& start : c.rows_in_order) {
+            const int row = row_holding(session, start);
+            EXPECT_GT(row, last) << start << "\n" << session.dump();
+            last = row;
+        }
+        if (c.status != 127) {
+            EXPECT_EQ(session.row_starting_with("tonequil:"), 0) << session.dump();
+        }
+        EXPECT_EQ(session.cursor().column, 1) << session.dump();
+        EXPECT_GT(session.cursor().row, last) << session.dump();
+        EXPECT_TRUE(same_modes(session.modes_now(), session.modes_before()));
+    }
 }
 
 // On a terminal taller than the program's 25 rows the dialler's lines run

@@ -8,9 +8,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "support/faulty_system_calls.hpp"
 #include "support/program_run.hpp"
@@ -120,6 +124,132 @@ TEST_F(AddFlow, AFractionalCountIsNeverFullAndTheNewRowIsNotDrawn) {
     EXPECT_THAT(program.row(8), testing::StartsWith(" \u2502  2  B"));
     EXPECT_EQ(program.row(9).substr(0, 10), " \u2502      ");
     EXPECT_EQ(program.row(10).substr(0, 10), " \u2502      ");
+}
+
+// The entries panel's row as a listing leaves it: the frame's borders, and
+// between them the number from column 4 and the fields at 8, 27 and 45.
+std::string listed_row(int number, std::string_view name, std::string_view pager,
+                       std::string_view delay) {
+    std::string inside(57, ' ');  // columns 3 to 59
+    const auto put = [&](int column, std::string_view text) {
+        inside.replace(static_cast<std::size_t>(column - 3), text.size(), text);
+    };
+    put(5, std::to_string(number));
+    put(8, name);
+    put(27, pager);
+    put(45, delay);
+    return " \u2502" + inside + "\u2502";
+}
+
+const std::string kBlankEntryRow = " \u2502" + std::string(57, ' ') + "\u2502";
+
+// The file changes under the program while the delay is typed: the Add
+// counts it again under its lock, and as that count is not the one listed,
+// the entry rows are blanked and listed again from the file; a later Add
+// goes on from there.
+TEST_F(AddFlow, AFileChangedSinceItWasListedIsListedAgain) {
+    struct Entry {
+        const char* name;
+        const char* pager;
+        const char* delay;
+    };
+    std::string thirteen;
+    std::vector<Entry> thirteen_listed;
+    static const std::array<std::string, 13> kNames = {"E1", "E2", "E3",  "E4",  "E5",  "E6", "E7",
+                                                       "E8", "E9", "E10", "E11", "E12", "E13"};
+    for (const std::string& name : kNames) {
+        thirteen += record(name, "555", "Default");
+        thirteen_listed.push_back({name.c_str(), "555", "Default"});
+    }
+    struct Case {
+        const char* what;
+        std::optional<std::string> meanwhile;  // nothing: the file is removed
+        std::string then;                      // keys after the first Add
+        std::vector<Entry> listed;
+    };
+    const Case cases[] = {
+        {"removed",
+         std::nullopt,
+         "a\rFay\r5550006\r\r",
+         {{"Dee Smith", "5550004", "Five"}, {"Fay", "5550006", "Default"}}},
+        {"shortened",
+         record("Ann", "5550001", "Four"),
+         "",
+         {{"Ann", "5550001", "Four"}, {"Dee Smith", "5550004", "Five"}}},
+        {"added to by another copy",
+         record("Ann", "5550001", "Four") + record("Bob", "5550002", "Six") +
+             record("Cy", "5550003", "Ten") + record("Eve", "5550005", "Default"),
+         "",
+         {{"Ann", "5550001", "Four"},
+          {"Bob", "5550002", "Six"},
+          {"Cy", "5550003", "Ten"},
+          {"Eve", "5550005", "Default"},
+          {"Dee Smith", "5550004", "Five"}}},
+        {"filled by another copy", thirteen, "a\r", thirteen_listed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramRun run;
+        WorkingDirectory::write_file("TONEQUIL.CFG", std::string(testing_support::kConfiguration));
+        // Long delay texts, so that a row blanked short of the divider would
+        // show what is left of them.
+        WorkingDirectory::write_file("DIALDIR.DIR",
+                                     record("Ann", "5550001", "Four") +
+                                         record("Bob", "5550002", "fifteen bytes..") +
+                                         record("Cy", "5550003", "fifteen bytes.."));
+        const std::string keys = "a\rDee Smith\r5550004\r5\r";
+        run.terminal.before_key = [&](std::size_t keys_read) {
+            if (keys_read != keys.size() - 1) return;
+            if (c.meanwhile) {
+                WorkingDirectory::write_file("DIALDIR.DIR", *c.meanwhile);
+            } else {
+                std::filesystem::remove("DIALDIR.DIR");
+            }
+        };
+        run.terminal.add_keys(keys + c.then + "q\r");
+        EXPECT_EQ(run.run(), 0);
+        EXPECT_EQ(run.notes.str(), "");
+        for (int row = 7; row <= 19; ++row) {
+            SCOPED_TRACE("row " + std::to_string(row));
+            const std::size_t index = static_cast<std::size_t>(row - 7);
+            const std::string expected =
+                index < c.listed.size()
+                    ? listed_row(static_cast<int>(index) + 1, c.listed[index].name,
+                                 c.listed[index].pager, c.listed[index].delay)
+                    : kBlankEntryRow;
+            EXPECT_THAT(run.row(row), testing::StartsWith(expected));
+        }
+    }
+}
+
+// The listing again is a listing like any other: a file gone once the
+// entry has been appended ends the program in the handler.
+TEST_F(AddFlow, AListingAgainThatFailsEndsInTheHandler) {
+    testing_support::FaultySystemCalls calls;
+    const files::SystemCallsReplaced replaced(calls);
+    WorkingDirectory::write_file(
+        "DIALDIR.DIR", record("Ann", "5550001", "Four") + record("Bob", "5550002", "Six"));
+    const std::string keys = "a\rDee Smith\r5550004\r5\r";
+    bool shortened = false;
+    bool appending = false;
+    program.terminal.before_key = [&](std::size_t keys_read) {
+        if (keys_read != keys.size() - 1) return;
+        WorkingDirectory::write_file("DIALDIR.DIR", record("Ann", "5550001", "Four"));
+        shortened = true;
+    };
+    calls.after_call = [&](testing_support::Call call) {
+        if (!shortened) return;
+        if (call == testing_support::Call::Open) appending = true;
+        if (call == testing_support::Call::Close && appending) {
+            std::filesystem::remove("DIALDIR.DIR");
+            shortened = false;
+        }
+    };
+    program.terminal.add_keys(keys + "q\r");
+    EXPECT_EQ(program.run(), 1);
+    EXPECT_THAT(program.row(22),
+                testing::StartsWith(" \u2502 ERROR: Fatal Error, exiting program"));
+    EXPECT_THAT(program.notes.str(), testing::StartsWith("tonequil: could not open DIALDIR.DIR"));
 }
 
 TEST_F(AddFlow, AnswersTheRecordFormatCannotHoldAreAskedForAgain) {

@@ -69,7 +69,7 @@ TEST_F(PageFlow, TheEntryChecksAndTheCommandLine) {
             ASSERT_EQ(run.interpreter.lines.size(), 1u);
             const interpreter::CommandLine& line = run.interpreter.lines[0];
             EXPECT_EQ(line.arguments, *c.paged);
-            EXPECT_EQ(line.script, "VOXIMARK \"$@\"");
+            EXPECT_EQ(line.script, "exec VOXIMARK \"$@\"");
             std::string text = "VOXIMARK";
             for (const std::string& a : *c.paged) text += " " + a;
             EXPECT_EQ(line.text, text);
@@ -81,6 +81,40 @@ TEST_F(PageFlow, TheEntryChecksAndTheCommandLine) {
         } else {
             EXPECT_TRUE(run.interpreter.lines.empty());
         }
+        EXPECT_EQ(run.terminal.finishes, 1);
+    }
+}
+
+// A page ends with the status the interpreter ended with; only a dialler
+// the interpreter could not find is explained, as nothing else could say
+// so. A failure to start the interpreter is the handler's, not this.
+TEST_F(PageFlow, EndsWithTheInterpretersStatus) {
+    struct Case {
+        int status;
+        std::string notes;
+    };
+    const Case cases[] = {
+        {0, ""},
+        {3, ""},
+        {126, ""},
+        {127,
+         "tonequil: the page was not sent: VOXIMARK is not on the PATH (status 127)\n"
+         "tonequil: install it (make install, or the tonequil package) or add its directory to "
+         "PATH\n"},
+        {128 + 15, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        ProgramRun run;
+        WorkingDirectory::write_file("TONEQUIL.CFG", std::string(testing_support::kConfiguration));
+        WorkingDirectory::write_file("DIALDIR.DIR", kFiveEntries);
+        run.interpreter.status = c.status;
+        run.terminal.add_keys("2\r");
+        EXPECT_EQ(run.run(), c.status);
+        ASSERT_EQ(run.interpreter.lines.size(), 1u);
+        EXPECT_EQ(run.notes.str(), c.notes);
+        // Ended through the exit sequence all the same.
+        EXPECT_EQ(run.console.attribute(), console::make_attribute(7, 0));
         EXPECT_EQ(run.terminal.finishes, 1);
     }
 }

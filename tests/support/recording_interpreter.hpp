@@ -17,11 +17,14 @@ class RecordingInterpreter final : public interpreter::CommandInterpreter {
         return outcome;
     }
     interpreter::StartFailure start_failure() const override { return failure; }
+    int exit_status() const override { return status; }
 
     std::vector<interpreter::CommandLine> lines;
     interpreter::InterpreterOutcome outcome = interpreter::InterpreterOutcome::Ran;
     // Why it did not start, when `outcome` says so.
     interpreter::StartFailure failure;
+    // The status it ended with, when it ran.
+    int status = 0;
     std::function<void(const interpreter::CommandLine&)> while_running;
 };
 

@@ -2,6 +2,7 @@
 // COMSPEC, arguments that reach the program untouched, and the console
 // suspended and resumed around the run.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -250,12 +251,71 @@ TEST(SystemInterpreter, AnInterpreterThatCannotBeStartedIsReported) {
     }
 }
 
-TEST(SystemInterpreter, AFailingCommandStillCountsAsRun) {
+// A command that fails or is not found still counts as run; the hand-off
+// gives back the status as a shell reports it, a signal's end as 128 + its
+// number, whether the interpreter or the program it became was ended.
+TEST(SystemInterpreter, TheHandOffGivesTheStatusAShellWouldReport) {
+    WorkingDirectory directory;
     ComspecSetting comspec(std::nullopt);
+    WorkingDirectory::write_file("ends-by-term", "#!/bin/sh\nkill -TERM $$\nsleep 5\n");
+    chmod("ends-by-term", 0755);
+    struct Case {
+        const char* what;
+        CommandLine line;
+        int status;
+    };
+    const Case cases[] = {
+        {"success", CommandLine::fixed("true"), 0},
+        {"a failure", CommandLine::fixed("exit 3"), 3},
+        {"a command not found", CommandLine::fixed("no-such-command-anywhere 2>/dev/null"), 127},
+        {"a program not found", CommandLine::program_with_arguments("./no-such-program", {"1"}),
+         127},
+        {"the interpreter ended by a signal", CommandLine::fixed("kill -TERM $$; sleep 5"),
+         128 + SIGTERM},
+        {"the program ended by a signal", CommandLine::program_with_arguments("./ends-by-term", {}),
+         128 + SIGTERM},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::ScriptedTerminal terminal;
+        console::PrinterEcho printer("/nonexistent");
+        console::Console console(terminal, printer);
+        interpreter::SystemInterpreter interpreter;
+        CommandLine line = c.line;
+        line.output = interpreter::InterpreterOutput::Discarded;
+        EXPECT_EQ(commands::hand_off(console, interpreter, line), c.status);
+    }
+}
+
+// Whoever started the program may have left SIGCHLD ignored, which would
+// let the system reap the interpreter and lose its status.
+TEST(SystemInterpreter, KeepsTheStatusWhenSigchldWasIgnored) {
+    ComspecSetting comspec(std::nullopt);
+    struct sigaction ignored {};
+    ignored.sa_handler = SIG_IGN;
+    sigemptyset(&ignored.sa_mask);
+    struct sigaction before {};
+    sigaction(SIGCHLD, &ignored, &before);
     interpreter::SystemInterpreter interpreter;
     EXPECT_EQ(interpreter.run(CommandLine::fixed("exit 3")), InterpreterOutcome::Ran);
-    EXPECT_EQ(interpreter.run(CommandLine::fixed("no-such-command-anywhere 2>/dev/null")),
+    EXPECT_EQ(interpreter.exit_status(), 3);
+    struct sigaction after {};
+    sigaction(SIGCHLD, &before, &after);
+    // And it is left as it was found.
+    EXPECT_EQ(after.sa_handler, SIG_IGN);
+}
+
+// The interpreter becomes the program it names: the program's parent is
+// this process, with no waiting shell between them.
+TEST(SystemInterpreter, TheProgramIsTheInterpretersOwnProcess) {
+    WorkingDirectory directory;
+    ComspecSetting comspec(std::nullopt);
+    WorkingDirectory::write_file("parent", "#!/bin/sh\necho $PPID > parent.txt\n");
+    chmod("parent", 0755);
+    interpreter::SystemInterpreter interpreter;
+    EXPECT_EQ(interpreter.run(CommandLine::program_with_arguments("./parent", {"x"})),
               InterpreterOutcome::Ran);
+    EXPECT_EQ(WorkingDirectory::read_file("parent.txt"), std::to_string(getpid()) + "\n");
 }
 
 }  // namespace
