@@ -226,7 +226,7 @@ TEST_F(AddFlow, AFileChangedSinceItWasListedIsListedAgain) {
 // entry has been appended ends the program in the handler.
 TEST_F(AddFlow, AListingAgainThatFailsEndsInTheHandler) {
     testing_support::FaultySystemCalls calls;
-    const files::SystemCallsReplaced replaced(calls);
+    const posix_files::SystemCallsReplaced replaced(calls);
     WorkingDirectory::write_file(
         "DIALDIR.DIR", record("Ann", "5550001", "Four") + record("Bob", "5550002", "Six"));
     const std::string keys = "a\rDee Smith\r5550004\r5\r";

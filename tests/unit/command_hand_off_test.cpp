@@ -278,7 +278,7 @@ TEST(SystemInterpreter, TheHandOffGivesTheStatusAShellWouldReport) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         testing_support::ScriptedTerminal terminal;
-        console::PrinterEcho printer("/nonexistent");
+        terminal::PrinterEcho printer("/nonexistent");
         console::Console console(terminal, printer);
         interpreter::SystemInterpreter interpreter;
         CommandLine line = c.line;
