@@ -15,7 +15,10 @@ std::string cursor_position(console::Position p) {
     std::string s = "\x1b[";
     if (p.row != 1 || p.column != 1) {
         s += std::to_string(p.row);
-        if (p.column != 1) s += ";" + std::to_string(p.column);
+        if (p.column != 1) {
+            s += ';';
+            s += std::to_string(p.column);
+        }
     }
     s += 'H';
     return s;
