@@ -7,6 +7,10 @@ BUILD ?= build
 DEMO_BUILD ?= build-demo
 SANITIZE_BUILD ?= build-sanitize
 RELEASE_BUILD ?= build-release
+# A warning fails the release build only in make check's package check:
+# a user's own make install or make package builds on with a compiler that
+# warns where this one did not.
+RELEASE_WERROR ?= OFF
 PREFIX ?= /usr/local
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 300
@@ -85,6 +89,7 @@ release:
 	    { echo "release: dpkg-buildflags gives the build's hardening flags; install dpkg-dev" >&2; exit 1; }
 	flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$$1"; } && \
 	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DTONEQUIL_TESTS=OFF -DTONEQUIL_BENCH=OFF \
+	      -DTONEQUIL_WERROR=$(RELEASE_WERROR) \
 	      "-DCMAKE_CXX_FLAGS=$$(flags CPPFLAGS) $$(flags CXXFLAGS)" \
 	      "-DCMAKE_EXE_LINKER_FLAGS=$$(flags LDFLAGS)"
 	cmake --build $(RELEASE_BUILD) -j$(JOBS) --target tonequil VOXIMARK
@@ -115,10 +120,15 @@ uninstall:
 	rm -f $(INSTALLED)
 	@$(MAKE) man-index
 
-# man-db's index, brought up to date where the machine has it and we may.
+# man-db's index, brought up to date where the machine has it and we may:
+# as root the machine's own, and, for a plain user, an index of their own
+# that mandb keeps in the prefix's man directory where they made one.
+MANDIR = $(PREFIX)/share/man
 man-index:
-	@if [ -z "$(DESTDIR)" ] && [ "$$(id -u)" -eq 0 ] && command -v mandb >/dev/null; then \
-	    mandb --quiet; fi
+	@if [ -z "$(DESTDIR)" ] && command -v mandb >/dev/null; then \
+	    if [ "$$(id -u)" -eq 0 ]; then mandb --quiet; \
+	    elif [ -f "$(MANDIR)/index.db" ]; then mandb --quiet "$(MANDIR)"; fi; \
+	fi
 
 # The Debian package, in $(RELEASE_BUILD).
 package: release
@@ -130,8 +140,10 @@ man-check:
 	scripts/check-man-pages
 
 # The install tree and the package hold what they should, and dpkg installs
-# and removes the package cleanly (in a scratch root).
-package-check: package
+# and removes the package cleanly (in a scratch root). Here the release
+# build fails on a warning.
+package-check:
+	$(MAKE) package RELEASE_WERROR=ON
 	scripts/check-package $(RELEASE_BUILD)
 
 format:
