@@ -19,7 +19,7 @@ SOURCES = $(shell git ls-files '*.cpp' '*.hpp' 2>/dev/null)
 # The recursive makes leave out their "Entering directory" lines.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all build demo demo-reset man-index check layer-check test test-sanitized format format-check bench clean
+.PHONY: all build demo demo-reset man-index check test-deps layer-check test test-sanitized format format-check bench clean
 .PHONY: release install uninstall package man-check package-check fuzz fuzz-build fuzz-check
 
 all: build
@@ -40,26 +40,32 @@ demo:
 demo-reset:
 	rm -rf demo-run
 
+# The steps' whole output goes to $(CHECK_LOG); the terminal shows each
+# step's closing line, every skipped test with its reason, and the totals.
+CHECK_LOG ?= $(BUILD)/check.log
 check:
+	@MAKE="$(MAKE)" scripts/run-check $(CHECK_LOG) test-deps format-check layer-check man-check \
+	    test test-sanitized fuzz-check package-check
+
+test-deps:
 	scripts/install-test-deps
-	$(MAKE) format-check
-	$(MAKE) layer-check
-	$(MAKE) man-check
-	$(MAKE) test
-	$(MAKE) test-sanitized
-	$(MAKE) fuzz-check
-	$(MAKE) package-check
+
+# ctest's results also go to BUILD/ctest-results.xml, which
+# scripts/summarize-tests reads for the counts and the skipped tests' reasons.
+CTEST = ctest --output-on-failure -j$(JOBS) --output-junit ctest-results.xml
 
 test:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONEQUIL_WERROR=ON
 	cmake --build $(BUILD) -j$(JOBS)
-	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+	$(CTEST) --test-dir $(BUILD)
+	@scripts/summarize-tests $(BUILD)
 
 test-sanitized:
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTONEQUIL_SANITIZE=ON \
 	      -DTONEQUIL_WERROR=ON -DTONEQUIL_BENCH=OFF
 	cmake --build $(SANITIZE_BUILD) -j$(JOBS)
-	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j$(JOBS)
+	$(CTEST) --test-dir $(SANITIZE_BUILD)
+	@scripts/summarize-tests $(SANITIZE_BUILD)
 
 # The fuzz targets, built with clang and libFuzzer under ASan and UBSan in a
 # build of their own. `make fuzz` runs each for FUZZ_SECONDS and prints its
@@ -75,7 +81,8 @@ fuzz: fuzz-build
 	scripts/run-fuzz $(FUZZ_SECONDS) $(FUZZ_BUILD)
 
 fuzz-check: fuzz-build
-	ctest --test-dir $(FUZZ_BUILD) --output-on-failure -j$(JOBS)
+	$(CTEST) --test-dir $(FUZZ_BUILD)
+	@scripts/summarize-tests $(FUZZ_BUILD)
 
 # A header included across a layer fails the check.
 layer-check:
