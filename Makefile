@@ -130,11 +130,13 @@ uninstall:
 # man-db's index, brought up to date where the machine has it and we may:
 # as root the machine's own, and, for a plain user, an index of their own
 # that mandb keeps in the prefix's man directory where they made one.
+# (MANDB may name another man-db configuration, as the package check does.)
 MANDIR = $(PREFIX)/share/man
+MANDB ?= mandb
 man-index:
 	@if [ -z "$(DESTDIR)" ] && command -v mandb >/dev/null; then \
-	    if [ "$$(id -u)" -eq 0 ]; then mandb --quiet; \
-	    elif [ -f "$(MANDIR)/index.db" ]; then mandb --quiet "$(MANDIR)"; fi; \
+	    if [ "$$(id -u)" -eq 0 ]; then $(MANDB) --quiet; \
+	    elif [ -f "$(MANDIR)/index.db" ]; then $(MANDB) --quiet "$(MANDIR)"; fi; \
 	fi
 
 # The Debian package, in $(RELEASE_BUILD).
