@@ -7,6 +7,10 @@ BUILD ?= build
 DEMO_BUILD ?= build-demo
 SANITIZE_BUILD ?= build-sanitize
 RELEASE_BUILD ?= build-release
+# A warning fails the release build only in make check's package check:
+# a user's own make install or make package builds on with a compiler that
+# warns where this one did not.
+RELEASE_WERROR ?= OFF
 PREFIX ?= /usr/local
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 300
@@ -15,7 +19,7 @@ SOURCES = $(shell git ls-files '*.cpp' '*.hpp' 2>/dev/null)
 # The recursive makes leave out their "Entering directory" lines.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all build demo demo-reset man-index check layer-check test test-sanitized format format-check bench clean
+.PHONY: all build demo demo-reset man-index check test-deps layer-check test test-sanitized format format-check bench clean
 .PHONY: release install uninstall package man-check package-check fuzz fuzz-build fuzz-check
 
 all: build
@@ -36,26 +40,32 @@ demo:
 demo-reset:
 	rm -rf demo-run
 
+# The steps' whole output goes to $(CHECK_LOG); the terminal shows each
+# step's closing line, every skipped test with its reason, and the totals.
+CHECK_LOG ?= $(BUILD)/check.log
 check:
+	@MAKE="$(MAKE)" scripts/run-check $(CHECK_LOG) test-deps format-check layer-check man-check \
+	    test test-sanitized fuzz-check package-check
+
+test-deps:
 	scripts/install-test-deps
-	$(MAKE) format-check
-	$(MAKE) layer-check
-	$(MAKE) man-check
-	$(MAKE) test
-	$(MAKE) test-sanitized
-	$(MAKE) fuzz-check
-	$(MAKE) package-check
+
+# ctest's results also go to BUILD/ctest-results.xml, which
+# scripts/summarize-tests reads for the counts and the skipped tests' reasons.
+CTEST = ctest --output-on-failure -j$(JOBS) --output-junit ctest-results.xml
 
 test:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONEQUIL_WERROR=ON
 	cmake --build $(BUILD) -j$(JOBS)
-	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+	$(CTEST) --test-dir $(BUILD)
+	@scripts/summarize-tests $(BUILD)
 
 test-sanitized:
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTONEQUIL_SANITIZE=ON \
 	      -DTONEQUIL_WERROR=ON -DTONEQUIL_BENCH=OFF
 	cmake --build $(SANITIZE_BUILD) -j$(JOBS)
-	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j$(JOBS)
+	$(CTEST) --test-dir $(SANITIZE_BUILD)
+	@scripts/summarize-tests $(SANITIZE_BUILD)
 
 # The fuzz targets, built with clang and libFuzzer under ASan and UBSan in a
 # build of their own. `make fuzz` runs each for FUZZ_SECONDS and prints its
@@ -71,7 +81,8 @@ fuzz: fuzz-build
 	scripts/run-fuzz $(FUZZ_SECONDS) $(FUZZ_BUILD)
 
 fuzz-check: fuzz-build
-	ctest --test-dir $(FUZZ_BUILD) --output-on-failure -j$(JOBS)
+	$(CTEST) --test-dir $(FUZZ_BUILD)
+	@scripts/summarize-tests $(FUZZ_BUILD)
 
 # A header included across a layer fails the check.
 layer-check:
@@ -85,6 +96,7 @@ release:
 	    { echo "release: dpkg-buildflags gives the build's hardening flags; install dpkg-dev" >&2; exit 1; }
 	flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$$1"; } && \
 	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DTONEQUIL_TESTS=OFF -DTONEQUIL_BENCH=OFF \
+	      -DTONEQUIL_WERROR=$(RELEASE_WERROR) \
 	      "-DCMAKE_CXX_FLAGS=$$(flags CPPFLAGS) $$(flags CXXFLAGS)" \
 	      "-DCMAKE_EXE_LINKER_FLAGS=$$(flags LDFLAGS)"
 	cmake --build $(RELEASE_BUILD) -j$(JOBS) --target tonequil VOXIMARK
@@ -115,10 +127,17 @@ uninstall:
 	rm -f $(INSTALLED)
 	@$(MAKE) man-index
 
-# man-db's index, brought up to date where the machine has it and we may.
+# man-db's index, brought up to date where the machine has it and we may:
+# as root the machine's own, and, for a plain user, an index of their own
+# that mandb keeps in the prefix's man directory where they made one.
+# (MANDB may name another man-db configuration, as the package check does.)
+MANDIR = $(PREFIX)/share/man
+MANDB ?= mandb
 man-index:
-	@if [ -z "$(DESTDIR)" ] && [ "$$(id -u)" -eq 0 ] && command -v mandb >/dev/null; then \
-	    mandb --quiet; fi
+	@if [ -z "$(DESTDIR)" ] && command -v mandb >/dev/null; then \
+	    if [ "$$(id -u)" -eq 0 ]; then $(MANDB) --quiet; \
+	    elif [ -f "$(MANDIR)/index.db" ]; then $(MANDB) --quiet "$(MANDIR)"; fi; \
+	fi
 
 # The Debian package, in $(RELEASE_BUILD).
 package: release
@@ -130,8 +149,10 @@ man-check:
 	scripts/check-man-pages
 
 # The install tree and the package hold what they should, and dpkg installs
-# and removes the package cleanly (in a scratch root).
-package-check: package
+# and removes the package cleanly (in a scratch root). Here the release
+# build fails on a warning.
+package-check:
+	$(MAKE) package RELEASE_WERROR=ON
 	scripts/check-package $(RELEASE_BUILD)
 
 format:

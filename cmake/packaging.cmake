@@ -85,6 +85,9 @@ tmux, a terminal over SSH. Typing an entry's number pages that pager
 through VOXIMARK, the dialler that comes with it, which calls the pager
 through a Hayes-compatible modem on a serial line and leaves the callback
 number as touch tones.")
+# Removing the package drops its pages from man-db's index.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/postrm)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The libraries the package depends on are worked out from the binaries.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 include(CPack)
