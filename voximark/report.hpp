@@ -26,6 +26,8 @@ class Report {
     explicit Report(std::ostream& out) : out_(out) {}
 
     void line(std::string_view text);
+    // A line that may hold the caller's values, of any length: broken to fit the console.
+    void wrapped_line(std::string_view text);
     void device(const DialPlan& plan);
     void lock(const UucpLock& lock);
     void sent(std::string_view command);
