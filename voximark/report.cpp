@@ -48,6 +48,10 @@ void Report::received(std::string_view modem_line, Received kind) {
     line(text);
 }
 
+void Report::more_ignored(std::size_t bytes) {
+    note(std::to_string(bytes) + " more bytes from the modem ignored");
+}
+
 void Report::silence(std::chrono::milliseconds timeout) {
     line("<- nothing within " + std::to_string(timeout.count()) + " ms");
 }

@@ -36,6 +36,8 @@ class SerialLine {
     SerialLine& operator=(const SerialLine&) = delete;
 
     int fd() const { return fd_.get(); }
+    // The settings the line had before it was opened, which closing puts back.
+    const termios& saved_settings() const { return saved_settings_; }
 
     // Never fails: the line may already be gone, and there is nothing more to do then.
     void close() noexcept;
