@@ -30,6 +30,12 @@ struct Case {
 using Answers = std::vector<ModemScript::Answer>;
 using std::chrono_literals::operator""ms;
 
+std::string repeated(const std::string& text, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) all += text;
+    return all;
+}
+
 const Case kCases[] = {
     {"happy", {}, kWholePage, 0, "outcome: paged"},
     {"ERROR on reset",
@@ -126,6 +132,15 @@ const Case kCases[] = {
      "5551234",
      "-> ATZ\n<- nothing within 300 ms\n-> AT\n<- OK\n<- OK (ignored)\n-> ATE0V1Q0X4\n<- OK\n",
      "> ATE0V1Q0X4\n< OK\n> ATDT5551234;\n< OK\n> ATDT5556789#;\n< OK\n> ATH0\n< OK\n"},
+    // A babbling modem: two lines show what it says, the rest are summed up in bytes.
+    {"a flood of lines before OK",
+     {.answers = Answers{{"ATZ", repeated("BABBLE\r\n", 100) + "OK"}}},
+     kWholePage,
+     0,
+     "outcome: paged",
+     "5551234",
+     "-> ATZ\n<- BABBLE (ignored)\n<- BABBLE (ignored)\n<- OK\n"
+     ".. 588 more bytes from the modem ignored\n-> ATE0V1Q0X4\n"},
     {"unplugged mid-dial",
      {.unplug_on = "ATDT5551234;"},
      kReset + kSetUp + kDialPager,
