@@ -293,34 +293,39 @@ bool has_signal(unsigned long long mask, int signal_number) {
     return (mask >> (signal_number - 1)) & 1;
 }
 
-// Started under nohup, it keeps ignoring hang-ups while SIGINT and SIGTERM still stop it.
-TEST(VoximarkScenarios, AHangUpIgnoredAtTheStartStaysIgnored) {
-    for (const bool ignored : {false, true}) {
-        SCOPED_TRACE(ignored ? "SIGHUP ignored" : "SIGHUP at its default");
-        FakeModem modem({});
-        // The child inherits the ignored signal, as from nohup.
-        struct sigaction ignore {};
-        ignore.sa_handler = ignored ? SIG_IGN : SIG_DFL;
-        sigemptyset(&ignore.sa_mask);
-        struct sigaction old {};
-        ASSERT_EQ(::sigaction(SIGHUP, &ignore, &old), 0);
-        Child child({"60", modem.slave_path(), "5551234", "5556789"}, kPatient);
-        ::sigaction(SIGHUP, &old, nullptr);
-        ASSERT_TRUE(child.read_until(".. waiting 60 s"));
+// Started under nohup, it keeps ignoring hang-ups; a caller that ignores SIGPIPE or SIGTSTP
+// (so that the dialler is never stopped) has them ignored too. SIGINT and SIGTERM still stop
+// it, and each of these is caught when it was not ignored.
+TEST(VoximarkScenarios, ASignalIgnoredAtTheStartStaysIgnored) {
+    for (const int signal_number : {SIGHUP, SIGPIPE, SIGTSTP}) {
+        for (const bool ignored : {false, true}) {
+            SCOPED_TRACE(std::string(sigabbrev_np(signal_number)) +
+                         (ignored ? " ignored" : " at its default"));
+            FakeModem modem({});
+            // The child inherits the ignored signal, as from nohup.
+            struct sigaction ignore {};
+            ignore.sa_handler = ignored ? SIG_IGN : SIG_DFL;
+            sigemptyset(&ignore.sa_mask);
+            struct sigaction old {};
+            ASSERT_EQ(::sigaction(signal_number, &ignore, &old), 0);
+            Child child({"60", modem.slave_path(), "5551234", "5556789"}, kPatient);
+            ::sigaction(signal_number, &old, nullptr);
+            ASSERT_TRUE(child.read_until(".. waiting 60 s"));
 
-        const auto ignoring = signal_mask(child.pid(), "SigIgn:");
-        const auto catching = signal_mask(child.pid(), "SigCgt:");
-        EXPECT_EQ(has_signal(ignoring, SIGHUP), ignored);
-        EXPECT_EQ(has_signal(catching, SIGHUP), !ignored);
-        EXPECT_TRUE(has_signal(catching, SIGINT));
-        EXPECT_TRUE(has_signal(catching, SIGTERM));
-        EXPECT_TRUE(has_signal(catching, SIGQUIT));
+            const auto ignoring = signal_mask(child.pid(), "SigIgn:");
+            const auto catching = signal_mask(child.pid(), "SigCgt:");
+            EXPECT_EQ(has_signal(ignoring, signal_number), ignored);
+            EXPECT_EQ(has_signal(catching, signal_number), !ignored);
+            EXPECT_TRUE(has_signal(catching, SIGINT));
+            EXPECT_TRUE(has_signal(catching, SIGTERM));
+            EXPECT_TRUE(has_signal(catching, SIGQUIT));
 
-        child.send_signal(SIGTERM);
-        const ChildResult run = child.finish();
-        SCOPED_TRACE("report:\n" + run.out + run.err);
-        EXPECT_EQ(run.signal_number(), SIGTERM);
-        EXPECT_EQ(modem.finish(), kReset + kSetUp + kDialPager + kHangUp);
+            child.send_signal(SIGTERM);
+            const ChildResult run = child.finish();
+            SCOPED_TRACE("report:\n" + run.out + run.err);
+            EXPECT_EQ(run.signal_number(), SIGTERM);
+            EXPECT_EQ(modem.finish(), kReset + kSetUp + kDialPager + kHangUp);
+        }
     }
 }
 
