@@ -43,6 +43,7 @@ const Case kCases[] = {
     {"SIGALRM while dialling", SIGALRM, Phase::Dial},
     {"SIGALRM while waiting", SIGALRM, Phase::Wait},
     {"SIGVTALRM while waiting", SIGVTALRM, Phase::Wait},
+    {"SIGPIPE while waiting", SIGPIPE, Phase::Wait},
     {"SIGTSTP while dialling", SIGTSTP, Phase::Dial, Ending::StopThenResume},
     {"SIGTSTP while waiting", SIGTSTP, Phase::Wait, Ending::StopThenResume},
     {"SIGTERM while dialling, output full", SIGTERM, Phase::Dial, Ending::BySignal, Output::Full},
