@@ -48,9 +48,9 @@ struct ReportOutput::Queue {
             if (texts.empty()) return;
             const std::string text = std::move(texts.front());
             texts.pop_front();
-            const bool dropped = failed;
+            const bool failing = failed;
             lock.unlock();
-            const bool written = dropped || write_all(text);
+            const bool written = !failing && write_all(text);
             lock.lock();
             failed = !written;
             bytes -= text.size();
@@ -63,8 +63,7 @@ struct ReportOutput::Queue {
             const auto written =
                 posix::retry_on_interrupt([&] { return ::write(fd, text.data(), text.size()); });
             if (written < 0 && errno == EAGAIN) {
-                // Output that someone else made non-blocking: wait for room as a blocking one
-                // would.
+                // Made non-blocking by someone else: wait for room as a blocking one would.
                 pollfd room{fd, POLLOUT, 0};
                 posix::retry_on_interrupt([&] { return ::poll(&room, 1, -1); });
                 continue;
