@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "posix/standard_descriptors.hpp"
 #include "voximark/program.hpp"
 #include "voximark/report_output.hpp"
 
@@ -34,6 +35,9 @@ void leave_no_core(int signal_number) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Left closed, descriptor 1 would go to the serial line once it is opened, and the report
+    // would be sent to the modem as commands.
+    if (!posix::fill_closed_standard_descriptors("VOXIMARK")) return EXIT_FAILURE;
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     voximark::ReportOutput report_output(STDOUT_FILENO);
     std::ostream out(&report_output);

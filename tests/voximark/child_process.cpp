@@ -124,7 +124,12 @@ Child::Child(const std::vector<std::string>& args,
         // A process group of its own, whose parent is in another group of the session, is
         // never orphaned, so a stop the child asks for is taken wherever the tests run.
         ::setpgid(0, 0);
-        ::dup2(out[1], STDOUT_FILENO);
+        if (output == Output::Closed) {
+            ::close(STDIN_FILENO);
+            ::close(STDOUT_FILENO);
+        } else {
+            ::dup2(out[1], STDOUT_FILENO);
+        }
         ::dup2(err[1], STDERR_FILENO);
         if (drop_root && !testing_support::become_nobody()) ::_exit(126);
         ::execve(argv_pointers[0], argv_pointers.data(), envp_pointers.data());

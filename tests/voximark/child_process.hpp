@@ -21,9 +21,10 @@ struct ChildResult {
     std::string last_line() const;
 };
 
-// Where the child's standard output goes: a pipe the test reads, or one that is already full
-// when the child starts, as a terminal nobody reads is, until the test reads it.
-enum class Output { Read, Full };
+// Where the child's standard output goes: a pipe the test reads, one that is already full
+// when the child starts, as a terminal nobody reads is, until the test reads it, or nowhere,
+// standard input and output both closed.
+enum class Output { Read, Full, Closed };
 
 // Who the child runs as. Root may write in any directory, so a read-only lock directory
 // only bites for a user: Unprivileged runs it as "nobody" when the tests run as root.

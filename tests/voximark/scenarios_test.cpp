@@ -248,6 +248,17 @@ TEST(VoximarkScenarios, WaitsTheDelayBetweenTheDialsAndReportsEachStep) {
     EXPECT_GE(elapsed, std::chrono::seconds(1));
 }
 
+// Started with its standard input and output closed, it must not reuse their descriptors:
+// the report would go to whatever took descriptor 1, the stop request's pipe or the modem.
+TEST(VoximarkScenarios, AClosedStandardOutputKeepsTheReportOffTheLine) {
+    FakeModem modem({});
+    Child child({"0", modem.slave_path(), "5551234", "5556789"}, kPatient, RunAs::Self,
+                Output::Closed);
+    const ChildResult run = child.finish();
+    EXPECT_EQ(modem.finish(), kWholePage);
+    EXPECT_EQ(run.exit_status(), 0);
+}
+
 // SIGQUIT (Ctrl+\ on the terminal the dialler was handed) stops it as SIGTERM does, and it
 // then ends by that signal without leaving a core file.
 TEST(VoximarkScenarios, SignalDuringTheWaitHangsUpAndRestoresTheLine) {
