@@ -40,8 +40,10 @@ Reply stopped() {
 Reply Modem::command(std::string_view command, std::chrono::milliseconds timeout,
                      Interruptible interruptible, OtherLines other_lines) {
     Reply reply = converse(command, timeout, interruptible, other_lines);
-    if (ignored_bytes_ > 0) report_.more_ignored(ignored_bytes_);
+    if (ignored_bytes_ > 0 || flushed_unread_)
+        report_.more_ignored(ignored_bytes_, flushed_unread_);
     ignored_bytes_ = 0;
+    flushed_unread_ = false;
     ignored_lines_shown_ = 0;
     return reply;
 }
@@ -161,6 +163,8 @@ void Modem::drop_earlier_lines() {
         const auto got = read_some();
         if (got <= 0) break;
     }
+    // Stopped short by the bound, the read may have left more for the flush to drop.
+    flushed_unread_ = pending_.size() >= kMaxEarlierBytes;
     ::tcflush(line_fd_, TCIFLUSH);
     while (auto line = take_line()) {
         if (!squeezed(*line).empty()) ignore(*line);

@@ -74,6 +74,7 @@ class Modem {
     // bytes of the rest counted for one line at the end of the command.
     int ignored_lines_shown_ = 0;
     std::size_t ignored_bytes_ = 0;
+    bool flushed_unread_ = false;  // more of a flood was dropped without being read
 };
 
 }  // namespace voximark

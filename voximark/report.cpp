@@ -48,8 +48,10 @@ void Report::received(std::string_view modem_line, Received kind) {
     line(text);
 }
 
-void Report::more_ignored(std::size_t bytes) {
-    note(std::to_string(bytes) + " more bytes from the modem ignored");
+void Report::more_ignored(std::size_t bytes, bool flushed_unread) {
+    std::string text = std::to_string(bytes) + " more bytes from the modem ignored";
+    if (flushed_unread) text += ", and the rest it had sent flushed unread";
+    note(text);
 }
 
 void Report::silence(std::chrono::milliseconds timeout) {

@@ -141,6 +141,14 @@ const Case kCases[] = {
      "5551234",
      "-> ATZ\n<- BABBLE (ignored)\n<- BABBLE (ignored)\n<- OK\n"
      ".. 588 more bytes from the modem ignored\n-> ATE0V1Q0X4\n"},
+    // Past a bound, what the modem sent between two commands is flushed unread.
+    {"a flood after OK",
+     {.answers = Answers{{"ATDT5551234;", "OK\r\n" + repeated("BABBLE\r\n", 3000)}}},
+     kWholePage,
+     0,
+     "outcome: paged",
+     "5551234",
+     ", and the rest it had sent flushed unread\n"},
     {"unplugged mid-dial",
      {.unplug_on = "ATDT5551234;"},
      kReset + kSetUp + kDialPager,
