@@ -40,8 +40,9 @@ Reply stopped() {
 Reply Modem::command(std::string_view command, std::chrono::milliseconds timeout,
                      Interruptible interruptible, OtherLines other_lines) {
     Reply reply = converse(command, timeout, interruptible, other_lines);
-    if (ignored_bytes_ > 0 || flushed_unread_)
+    if (ignored_bytes_ > 0 || flushed_unread_) {
         report_.more_ignored(ignored_bytes_, flushed_unread_);
+    }
     ignored_bytes_ = 0;
     flushed_unread_ = false;
     ignored_lines_shown_ = 0;
