@@ -17,27 +17,26 @@ std::string wire(const std::string& command) {
 
 std::string describe(const Step& step) {
     if (step.kind == Step::Kind::Wait) return "wait " + std::to_string(step.wait.count()) + " s";
-    std::string text = "send " + wire(step.command) + ", expect OK within " +
+    std::string text = "send " + wire(step.command) + ", expect OK in " +
                        std::to_string(step.timeout.count()) + " ms";
     if (!step.fallback.empty()) text += "; on silence send " + wire(step.fallback) + " once";
-    if (step.kind == Step::Kind::HangUp) text += "; then drop DTR and close the line";
+    if (step.kind == Step::Kind::HangUp) text += "; then drop DTR, close the line";
     return text;
 }
 
 std::string redial_text(const DialPlan& plan) {
     if (plan.redials == 0) return "redial: off";
-    return "redial: after BUSY or NO DIALTONE, steps 1 to " + std::to_string(plan.steps.size()) +
-           " again up to " + std::to_string(plan.redials) + " more times, " +
-           std::to_string(plan.redial_wait.count()) + " s after each hang-up";
+    return "redial: after BUSY or NO DIALTONE, up to " + std::to_string(plan.redials) +
+           " more tries, " + std::to_string(plan.redial_wait.count()) + " s after hang-up";
 }
 
 void show_steps(const DialPlan& plan, Report& report) {
     report.line("dry run: nothing is opened or sent");
     report.device(plan);
-    report.line("lock: " + printable(lock_file_path(plan.lock_dir, plan.port.device)));
+    report.wrapped_line("lock: " + printable(lock_file_path(plan.lock_dir, plan.port.device)));
     int number = 1;
     for (const Step& step : plan.steps) {
-        report.line("step " + std::to_string(number++) + ": " + describe(step));
+        report.wrapped_line("step " + std::to_string(number++) + ": " + describe(step));
     }
 }
 
@@ -49,8 +48,8 @@ void show_probe_dry_run(const DialPlan& plan, Report& report) {
 
 void show_dry_run(const DialPlan& plan, Report& report) {
     show_steps(plan, report);
-    report.line(redial_text(plan));
-    report.line("one-command form: " + wire(plan.one_command_form));
+    report.wrapped_line(redial_text(plan));
+    report.wrapped_line("one-command form: " + wire(plan.one_command_form));
 }
 
 }  // namespace voximark

@@ -46,7 +46,7 @@ std::string help_text() {
            "\n"
            "Exit status: 0 paged, 2 bad arguments, 3 no device, 4 no answer from the modem,\n"
            "5 NO DIALTONE, 6 BUSY, 7 NO CARRIER, 8 ERROR, 9 line lost, 10 NO ANSWER,\n"
-           "11 unexpected reply, 12 interrupted (where the signal cannot end it),\n"
+           "11 unexpected reply, 12 interrupted (stopped by Ctrl+Z, then continued),\n"
            "13 port in use, 1 failed. See VOXIMARK(1).\n";
 }
 

@@ -2,6 +2,7 @@
 // signal that stopped it.
 
 #include <sys/resource.h>
+#include <unistd.h>
 #ifdef __linux__
 #include <sys/prctl.h>
 #endif
@@ -9,32 +10,48 @@
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <ostream>
 #include <string_view>
 #include <vector>
 
+#include "posix/standard_descriptors.hpp"
 #include "voximark/program.hpp"
+#include "voximark/report_output.hpp"
+
+namespace {
+
+// After a clean stop there is nothing to look into, so the signals whose default action also
+// dumps core leave no core file behind (Linux hands a core to a piped core_pattern whatever
+// the limit says, but never one of a process that may not be dumped).
+void leave_no_core(int signal_number) {
+    if (signal_number != SIGQUIT && signal_number != SIGXCPU && signal_number != SIGXFSZ) return;
+    const rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
+#ifdef __linux__
+    prctl(PR_SET_DUMPABLE, 0L, 0L, 0L, 0L);
+#endif
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    // Left closed, descriptor 1 would go to the serial line once it is opened, and the report
+    // would be sent to the modem as commands.
+    if (!posix::fill_closed_standard_descriptors("VOXIMARK")) return EXIT_FAILURE;
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    voximark::ReportOutput report_output(STDOUT_FILENO);
+    std::ostream out(&report_output);
     const auto result = voximark::run_program(
         args, [](const char* name) { return std::getenv(name); }, voximark::write_to_system_log,
-        std::cout, std::cerr);
+        out, std::cerr);
+    report_output.finish(result.signal_number != 0);
     if (result.signal_number != 0) {
-        // Cleaned up; now end the way an unhandled signal would, so the caller sees it.
-        std::cout.flush();
-        // SIGQUIT's default action also dumps core; after a clean stop there is nothing
-        // to look into, so no core file is left behind (Linux hands a core to a piped
-        // core_pattern whatever the limit says, but never one of a process that may not
-        // be dumped).
-        if (result.signal_number == SIGQUIT) {
-            const rlimit no_core{0, 0};
-            setrlimit(RLIMIT_CORE, &no_core);
-#ifdef __linux__
-            prctl(PR_SET_DUMPABLE, 0L, 0L, 0L, 0L);
-#endif
-        }
+        // Hung up and cleaned up; now end (or stop) the way the signal would have, so that
+        // the caller sees it.
+        leave_no_core(result.signal_number);
         std::signal(result.signal_number, SIG_DFL);
         std::raise(result.signal_number);
+        // Only a stop comes back here, once continued: the page was cut short.
     }
     return result.exit_status;
 }

@@ -23,6 +23,10 @@ constexpr std::size_t kMaxLineLength = 256;
 // modem's rest unread.
 constexpr std::size_t kMaxEarlierBytes = 4096;
 
+// A banner or a late reply is worth seeing; a flood of them would bury the report (and hold
+// up the run on a reader who is slow), so past these few lines a step only counts the bytes.
+constexpr int kIgnoredLinesShown = 2;
+
 Reply lost(std::string reason) {
     return Reply{Reply::Kind::LineLost, ResultWord::Ok, reason};
 }
@@ -35,6 +39,18 @@ Reply stopped() {
 
 Reply Modem::command(std::string_view command, std::chrono::milliseconds timeout,
                      Interruptible interruptible, OtherLines other_lines) {
+    Reply reply = converse(command, timeout, interruptible, other_lines);
+    if (ignored_bytes_ > 0 || flushed_unread_) {
+        report_.more_ignored(ignored_bytes_, flushed_unread_);
+    }
+    ignored_bytes_ = 0;
+    flushed_unread_ = false;
+    ignored_lines_shown_ = 0;
+    return reply;
+}
+
+Reply Modem::converse(std::string_view command, std::chrono::milliseconds timeout,
+                      Interruptible interruptible, OtherLines other_lines) {
     drop_earlier_lines();
     const auto deadline = SteadyClock::now() + timeout;
     report_.sent(command);
@@ -54,8 +70,11 @@ Reply Modem::command(std::string_view command, std::chrono::milliseconds timeout
             const auto word = match_result(*line);
             // RING is an incoming call, not an answer to anything sent.
             if (!word || *word == ResultWord::Ring) {
-                report_.received(*line, other_lines == OtherLines::Answer ? Received::Answer
-                                                                          : Received::Ignored);
+                if (other_lines == OtherLines::Answer) {
+                    report_.received(*line, Received::Answer);
+                } else {
+                    ignore(*line);
+                }
                 continue;
             }
             report_.received(*line, Received::Result);
@@ -145,13 +164,24 @@ void Modem::drop_earlier_lines() {
         const auto got = read_some();
         if (got <= 0) break;
     }
+    // Stopped short by the bound, the read may have left more for the flush to drop.
+    flushed_unread_ = pending_.size() >= kMaxEarlierBytes;
     ::tcflush(line_fd_, TCIFLUSH);
     while (auto line = take_line()) {
-        if (!squeezed(*line).empty()) report_.received(*line, Received::Ignored);
+        if (!squeezed(*line).empty()) ignore(*line);
     }
     // The start of a line whose end the flush dropped.
-    if (!squeezed(pending_).empty()) report_.received(pending_, Received::Ignored);
+    if (!squeezed(pending_).empty()) ignore(pending_);
     pending_.clear();
+}
+
+void Modem::ignore(const std::string& line) {
+    if (ignored_lines_shown_ < kIgnoredLinesShown) {
+        report_.received(line, Received::Ignored);
+        ++ignored_lines_shown_;
+    } else {
+        ignored_bytes_ += line.size();
+    }
 }
 
 std::optional<std::string> Modem::take_line() {

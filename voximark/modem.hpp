@@ -40,7 +40,8 @@ struct Reply {
 // result word or the deadline. Echoed commands and other lines are skipped, so the same
 // conversation works whether or not the modem echoes and whatever banner it prints. What
 // the modem sent before a command (a reply that came after its time-out, a line during the
-// wait) is reported and dropped, never taken as that command's reply.
+// wait) is reported and dropped, never taken as that command's reply. Of the lines that
+// answer nothing, each command shows the first few and sums up the rest in bytes.
 class Modem {
   public:
     // stop_fd turns readable when the run is asked to stop.
@@ -53,6 +54,9 @@ class Modem {
   private:
     enum class Wait { Ready, TimedOut, Stopped };
 
+    Reply converse(std::string_view command, std::chrono::milliseconds timeout,
+                   Interruptible interruptible, OtherLines other_lines);
+
     Wait wait_for(short events, SteadyClock::time_point deadline, Interruptible interruptible);
     std::optional<Reply> send(std::string_view bytes, SteadyClock::time_point deadline,
                               Interruptible interruptible);
@@ -60,11 +64,17 @@ class Modem {
     ssize_t read_some();
     void drop_earlier_lines();
     std::optional<std::string> take_line();
+    void ignore(const std::string& line);
 
     int line_fd_;
     int stop_fd_;
     Report& report_;
     std::string pending_;  // received bytes not yet taken as lines
+    // Lines of the current command that answered nothing: the first few are shown, the
+    // bytes of the rest counted for one line at the end of the command.
+    int ignored_lines_shown_ = 0;
+    std::size_t ignored_bytes_ = 0;
+    bool flushed_unread_ = false;  // more of a flood was dropped without being read
 };
 
 }  // namespace voximark

@@ -9,6 +9,7 @@
 #include "voximark/arguments.hpp"
 #include "voximark/dial_plan.hpp"
 #include "voximark/dry_run.hpp"
+#include "voximark/fault_hang_up.hpp"
 #include "voximark/help_text.hpp"
 #include "voximark/modem.hpp"
 #include "voximark/page.hpp"
@@ -45,14 +46,19 @@ ProgramResult finish(Report& report, Outcome outcome, std::string_view detail) {
 PortRun use_port(const DialPlan& plan, Report& report, const PortJob& job) {
     StopSignal stop;
     StopOnSignals route_signals(stop);
+    FaultHangUp on_faults;
     report.device(plan);
     try {
         const UucpLock lock(plan.lock_dir, plan.port.device);
+        on_faults.guard(lock);
         report.lock(lock);
         SerialLine line(plan.port.device, LineSettings{plan.speed, plan.rtscts});
-        Modem modem(line.fd(), stop.fd(), report);
-        StoppableSleeper sleeper(stop.fd());
-        PageResult result = job(modem, sleeper);
+        PageResult result = [&] {
+            const GuardedLine guarded(line);
+            Modem modem(line.fd(), stop.fd(), report);
+            StoppableSleeper sleeper(stop.fd());
+            return job(modem, sleeper);
+        }();
         line.close();
         if (result.outcome != Outcome::Interrupted) return {result, 0};
         const int signal_number = stop.signal_number();

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "voximark/line_wrap.hpp"
 #include "voximark/quoting.hpp"
 
 namespace voximark {
@@ -12,10 +13,14 @@ void Report::line(std::string_view text) {
     out_ << text << std::endl;
 }
 
+void Report::wrapped_line(std::string_view text) {
+    for (const std::string& part : wrapped(text)) line(part);
+}
+
 void Report::device(const DialPlan& plan) {
     std::string device = "device: " + printable(plan.port.device);
     if (!plan.port.name.empty()) device += " (" + plan.port.name + ")";
-    line(device);
+    wrapped_line(device);
     line("line: " + std::to_string(plan.speed) + " bps, 8N1, RTS/CTS " +
          (plan.rtscts ? "on" : "off") + ", CLOCAL, HUPCL");
 }
@@ -26,7 +31,7 @@ void Report::lock(const UucpLock& lock) {
              std::to_string(*lock.stale_pid()) + ", which has ended");
     }
     if (lock.held()) {
-        line("lock: " + printable(lock.path()));
+        wrapped_line("lock: " + printable(lock.path()));
     } else {
         note("warning: no lock file, " + lock.problem() + "; going on with the line's own lock");
     }
@@ -41,6 +46,12 @@ void Report::received(std::string_view modem_line, Received kind) {
     if (kind == Received::Echo) text += " (echo, skipped)";
     if (kind == Received::Ignored) text += " (ignored)";
     line(text);
+}
+
+void Report::more_ignored(std::size_t bytes, bool flushed_unread) {
+    std::string text = std::to_string(bytes) + " more bytes from the modem ignored";
+    if (flushed_unread) text += ", and the rest it had sent flushed unread";
+    note(text);
 }
 
 void Report::silence(std::chrono::milliseconds timeout) {

@@ -26,10 +26,15 @@ class Report {
     explicit Report(std::ostream& out) : out_(out) {}
 
     void line(std::string_view text);
+    // A line that may hold the caller's values, of any length: broken to fit the console.
+    void wrapped_line(std::string_view text);
     void device(const DialPlan& plan);
     void lock(const UucpLock& lock);
     void sent(std::string_view command);
     void received(std::string_view modem_line, Received kind);
+    // The modem's lines that answered nothing and were not shown, in bytes, and whether
+    // more was flushed without being read.
+    void more_ignored(std::size_t bytes, bool flushed_unread);
     void silence(std::chrono::milliseconds timeout);
     void line_lost(std::string_view reason);
     void waiting(std::chrono::seconds delay);

@@ -42,8 +42,8 @@ std::string open_failure_message(const std::string& device, int error_number) {
 SerialLine::SerialLine(const std::string& device, const LineSettings& settings, DtrDownHold hold)
     : hold_(std::move(hold)) {
     // O_NONBLOCK: without it a missing DCD can block the open for good.
-    fd_ = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd_ < 0) {
+    fd_ = posix::FileDescriptor(::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd_.is_open()) {
         // EBUSY: another program holds the line in exclusive mode.
         if (errno == EBUSY) throw PortInUseError(device + " is in use by another program");
         throw DeviceError(open_failure_message(device, errno));
@@ -63,11 +63,11 @@ SerialLine::~SerialLine() {
 void SerialLine::set_up(const std::string& device, const LineSettings& settings) {
     // Checked before locking, so that a path to some other file is left untouched.
     termios original{};
-    if (::tcgetattr(fd_, &original) != 0) {
+    if (::tcgetattr(fd(), &original) != 0) {
         if (errno == ENOTTY) throw DeviceError(device + " is not a serial line");
         throw DeviceError("cannot read the settings of " + device + ": " + error_text(errno));
     }
-    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    if (::flock(fd(), LOCK_EX | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK) {
             throw PortInUseError(device + " is in use by another program");
         }
@@ -76,7 +76,7 @@ void SerialLine::set_up(const std::string& device, const LineSettings& settings)
     saved_settings_ = original;
     saved_ = true;
     // Keeps other programs from opening the line while the modem is off-hook.
-    exclusive_ = ::ioctl(fd_, TIOCEXCL) == 0;
+    exclusive_ = ::ioctl(fd(), TIOCEXCL) == 0;
 
     const auto speed = termios_speed(settings.speed);
     if (!speed) throw DeviceError(std::to_string(settings.speed) + " bps is not a line speed");
@@ -90,15 +90,15 @@ void SerialLine::set_up(const std::string& device, const LineSettings& settings)
     line.c_cc[VTIME] = 0;
     ::cfsetispeed(&line, *speed);
     ::cfsetospeed(&line, *speed);
-    if (::tcsetattr(fd_, TCSANOW, &line) != 0) {
+    if (::tcsetattr(fd(), TCSANOW, &line) != 0) {
         throw DeviceError("cannot set up " + device + ": " + error_text(errno));
     }
     // tcsetattr succeeds when any of the changes took, so check the one that matters most.
     termios applied{};
-    if (::tcgetattr(fd_, &applied) != 0 || ::cfgetospeed(&applied) != *speed) {
+    if (::tcgetattr(fd(), &applied) != 0 || ::cfgetospeed(&applied) != *speed) {
         throw DeviceError(device + " does not take " + std::to_string(settings.speed) + " bps");
     }
-    ::tcflush(fd_, TCIOFLUSH);
+    ::tcflush(fd(), TCIOFLUSH);
 }
 
 // The close cannot be trusted to drop DTR: it does so only when the settings put back
@@ -107,10 +107,10 @@ void SerialLine::set_up(const std::string& device, const LineSettings& settings)
 // setting) hangs up, even mid-dial when ATH0 got no OK.
 void SerialLine::drop_dtr() noexcept {
     termios line{};
-    if (::tcgetattr(fd_, &line) != 0) return;
+    if (::tcgetattr(fd(), &line) != 0) return;
     ::cfsetospeed(&line, B0);
     // A line that is already gone has no DTR to hold down.
-    if (::tcsetattr(fd_, TCSANOW, &line) != 0) return;
+    if (::tcsetattr(fd(), TCSANOW, &line) != 0) return;
     if (hold_) {
         hold_();
     } else {
@@ -119,18 +119,17 @@ void SerialLine::drop_dtr() noexcept {
 }
 
 void SerialLine::close() noexcept {
-    if (fd_ < 0) return;
+    if (!fd_.is_open()) return;
     // Only a line this program has locked and set up is flushed, hung up and put back;
     // another program's line is left as it is. Flushing first: a close with output still
     // pending can hang.
     if (saved_) {
-        ::tcflush(fd_, TCIOFLUSH);
+        ::tcflush(fd(), TCIOFLUSH);
         drop_dtr();
-        ::tcsetattr(fd_, TCSANOW, &saved_settings_);
+        ::tcsetattr(fd(), TCSANOW, &saved_settings_);
     }
-    if (exclusive_) ::ioctl(fd_, TIOCNXCL);
-    ::close(fd_);
-    fd_ = -1;
+    if (exclusive_) ::ioctl(fd(), TIOCNXCL);
+    fd_.reset();
 }
 
 }  // namespace voximark

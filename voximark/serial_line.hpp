@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "posix/file_descriptor.hpp"
 #include "voximark/device_error.hpp"
 
 namespace voximark {
@@ -34,7 +35,9 @@ class SerialLine {
     SerialLine(const SerialLine&) = delete;
     SerialLine& operator=(const SerialLine&) = delete;
 
-    int fd() const { return fd_; }
+    int fd() const { return fd_.get(); }
+    // The settings the line had before it was opened, which closing puts back.
+    const termios& saved_settings() const { return saved_settings_; }
 
     // Never fails: the line may already be gone, and there is nothing more to do then.
     void close() noexcept;
@@ -44,7 +47,7 @@ class SerialLine {
     void drop_dtr() noexcept;
 
     DtrDownHold hold_;
-    int fd_ = -1;
+    posix::FileDescriptor fd_;
     bool exclusive_ = false;
     bool saved_ = false;
     termios saved_settings_{};

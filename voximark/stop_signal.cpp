@@ -5,12 +5,31 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <system_error>
 
 namespace voximark {
 
 namespace {
+
+struct NamedSignal {
+    int number;
+    std::string_view name;
+    bool kept_if_ignored;  // ignored at the start, the caller meant it to be
+};
+
+// Every catchable signal whose default action ends the process, other than the faults, which
+// need a hang-up of their own; and SIGTSTP, whose default stops it.
+constexpr std::array kStopSignals{
+    NamedSignal{SIGINT, "SIGINT", false},       NamedSignal{SIGTERM, "SIGTERM", false},
+    NamedSignal{SIGQUIT, "SIGQUIT", false},     NamedSignal{SIGUSR1, "SIGUSR1", false},
+    NamedSignal{SIGUSR2, "SIGUSR2", false},     NamedSignal{SIGALRM, "SIGALRM", false},
+    NamedSignal{SIGVTALRM, "SIGVTALRM", false}, NamedSignal{SIGPROF, "SIGPROF", false},
+    NamedSignal{SIGXCPU, "SIGXCPU", false},     NamedSignal{SIGXFSZ, "SIGXFSZ", false},
+    NamedSignal{SIGHUP, "SIGHUP", true},        NamedSignal{SIGPIPE, "SIGPIPE", true},
+    NamedSignal{SIGTSTP, "SIGTSTP", true},
+};
 
 std::atomic<StopSignal*> routed_stop{nullptr};
 
@@ -31,7 +50,10 @@ StopSignal::StopSignal() {
 
 void StopSignal::stop(int signal_number) noexcept {
     const int saved_errno = errno;
-    signal_number_.store(signal_number);
+    int earlier = signal_number_.load();
+    while ((earlier == 0 || (earlier == SIGTSTP && signal_number != SIGTSTP)) &&
+           !signal_number_.compare_exchange_weak(earlier, signal_number)) {
+    }
     const char byte = 1;
     // A full pipe is already readable, so a failed write loses nothing.
     [[maybe_unused]] const auto written = ::write(write_end_.get(), &byte, 1);
@@ -43,41 +65,34 @@ StopOnSignals::StopOnSignals(StopSignal& stop) {
     struct sigaction action {};
     action.sa_handler = on_stop_signal;
     sigemptyset(&action.sa_mask);
-    ::sigaction(SIGINT, &action, &old_int_);
-    ::sigaction(SIGTERM, &action, &old_term_);
-    ::sigaction(SIGQUIT, &action, &old_quit_);
-    // Started with hang-ups ignored (nohup), it keeps ignoring them: the old action is read
-    // first, so that a hang-up never finds the handler in place, not even for a moment.
-    ::sigaction(SIGHUP, nullptr, &old_hup_);
-    if (old_hup_.sa_handler != SIG_IGN) ::sigaction(SIGHUP, &action, nullptr);
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    ::sigaction(SIGPIPE, &ignore, &old_pipe_);
+    // No SA_RESTART: a call that blocks (a report line to a full standard output) returns,
+    // so that the run can go on to the hang-up.
+    for (const NamedSignal& signal : kStopSignals) {
+        Saved saved{signal.number, {}};
+        // The old action is read first, so that a signal the caller ignores never finds the
+        // handler in place, not even for a moment.
+        ::sigaction(signal.number, nullptr, &saved.action);
+        if (signal.kept_if_ignored && saved.action.sa_handler == SIG_IGN) continue;
+        ::sigaction(signal.number, &action, nullptr);
+        saved_.push_back(saved);
+    }
 }
 
 StopOnSignals::~StopOnSignals() {
-    ::sigaction(SIGINT, &old_int_, nullptr);
-    ::sigaction(SIGTERM, &old_term_, nullptr);
-    ::sigaction(SIGHUP, &old_hup_, nullptr);
-    ::sigaction(SIGQUIT, &old_quit_, nullptr);
-    ::sigaction(SIGPIPE, &old_pipe_, nullptr);
+    for (const Saved& saved : saved_) ::sigaction(saved.signal_number, &saved.action, nullptr);
     routed_stop.store(nullptr);
 }
 
+bool stop_requested() {
+    const StopSignal* stop = routed_stop.load();
+    return stop != nullptr && stop->signal_number() != 0;
+}
+
 std::string_view signal_name(int signal_number) {
-    switch (signal_number) {
-        case SIGINT:
-            return "SIGINT";
-        case SIGTERM:
-            return "SIGTERM";
-        case SIGHUP:
-            return "SIGHUP";
-        case SIGQUIT:
-            return "SIGQUIT";
-        default:
-            return "a signal";
+    for (const NamedSignal& signal : kStopSignals) {
+        if (signal.number == signal_number) return signal.name;
     }
+    return "a signal";
 }
 
 }  // namespace voximark

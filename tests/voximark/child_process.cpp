@@ -57,6 +57,18 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
     return out;
 }
 
+// Fills the pipe to its smallest size, so that a child's first report line finds no room.
+void fill(int write_end) {
+    ::fcntl(write_end, F_SETPIPE_SZ, 4096);
+    const int flags = ::fcntl(write_end, F_GETFL);
+    ::fcntl(write_end, F_SETFL, flags | O_NONBLOCK);
+    const std::string filler(4096, '\n');
+    while (::write(write_end, filler.data(), filler.size()) > 0) {
+    }
+    // The child shares this setting; it must find its output blocking, as a terminal is.
+    ::fcntl(write_end, F_SETFL, flags);
+}
+
 }  // namespace
 
 const std::string& test_lock_dir() {
@@ -84,7 +96,7 @@ std::string ChildResult::last_line() const {
 }
 
 Child::Child(const std::vector<std::string>& args,
-             const std::map<std::string, std::string>& settings, RunAs run_as) {
+             const std::map<std::string, std::string>& settings, RunAs run_as, Output output) {
     std::vector<std::string> argv{VOXIMARK_BINARY};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<std::string> envp;
@@ -104,11 +116,20 @@ Child::Child(const std::vector<std::string>& args,
     if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) {
         throw std::runtime_error("pipe2 failed");
     }
+    if (output == Output::Full) fill(out[1]);
     pid_ = ::fork();
     if (pid_ < 0) throw std::runtime_error("fork failed");
     if (pid_ == 0) {
         // Only async-signal-safe calls between fork and exec: the fake modem's thread runs.
-        ::dup2(out[1], STDOUT_FILENO);
+        // A process group of its own, whose parent is in another group of the session, is
+        // never orphaned, so a stop the child asks for is taken wherever the tests run.
+        ::setpgid(0, 0);
+        if (output == Output::Closed) {
+            ::close(STDIN_FILENO);
+            ::close(STDOUT_FILENO);
+        } else {
+            ::dup2(out[1], STDOUT_FILENO);
+        }
         ::dup2(err[1], STDERR_FILENO);
         if (drop_root && !testing_support::become_nobody()) ::_exit(126);
         ::execve(argv_pointers[0], argv_pointers.data(), envp_pointers.data());
@@ -122,7 +143,7 @@ Child::Child(const std::vector<std::string>& args,
 }
 
 Child::~Child() {
-    if (pid_ > 0) {
+    if (pid_ > 0 && !reaped_) {
         ::kill(pid_, SIGKILL);
         ::waitpid(pid_, nullptr, 0);
     }
@@ -167,10 +188,35 @@ void Child::send_signal(int signal_number) {
     ::kill(pid_, signal_number);
 }
 
+bool Child::wait_for(int options, std::chrono::milliseconds limit) {
+    const long long until = now_ms() + limit.count();
+    for (;;) {
+        int status = 0;
+        const pid_t changed = ::waitpid(pid_, &status, options | WNOHANG);
+        if (changed == pid_) {
+            if (WIFSTOPPED(status)) return true;
+            result_.wait_status = status;
+            reaped_ = true;
+            return true;
+        }
+        if (changed < 0 && errno != EINTR) return false;
+        if (now_ms() >= until) return false;
+        ::usleep(10'000);
+    }
+}
+
+bool Child::stops_within(std::chrono::milliseconds limit) {
+    return wait_for(WUNTRACED, limit) && !reaped_;
+}
+
+bool Child::ends_within(std::chrono::milliseconds limit) {
+    return wait_for(0, limit) && reaped_;
+}
+
 ChildResult Child::finish() {
     while ((out_fd_ >= 0 || err_fd_ >= 0) && read_some()) {
     }
-    ::waitpid(pid_, &result_.wait_status, 0);
+    if (!reaped_) ::waitpid(pid_, &result_.wait_status, 0);
     pid_ = -1;
     return result_;
 }

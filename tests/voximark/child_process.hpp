@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,6 +21,11 @@ struct ChildResult {
     std::string last_line() const;
 };
 
+// Where the child's standard output goes: a pipe the test reads, one that is already full
+// when the child starts, as a terminal nobody reads is, until the test reads it, or nowhere,
+// standard input and output both closed.
+enum class Output { Read, Full, Closed };
+
 // Who the child runs as. Root may write in any directory, so a read-only lock directory
 // only bites for a user: Unprivileged runs it as "nobody" when the tests run as root.
 enum class RunAs { Self, Unprivileged };
@@ -35,7 +41,7 @@ const std::string& test_lock_dir();
 class Child {
   public:
     Child(const std::vector<std::string>& args, const std::map<std::string, std::string>& settings,
-          RunAs run_as = RunAs::Self);
+          RunAs run_as = RunAs::Self, Output output = Output::Read);
     ~Child();
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
@@ -44,12 +50,19 @@ class Child {
     // Reads the report until it holds `text`; false if the report ended first.
     bool read_until(const std::string& text);
     void send_signal(int signal_number);
+    // Waits, reading nothing, until the child has stopped (or ended, which returns false).
+    bool stops_within(std::chrono::milliseconds limit);
+    // Waits, reading nothing, until the child has ended; finish() then reads what it wrote.
+    bool ends_within(std::chrono::milliseconds limit);
     ChildResult finish();
 
   private:
     bool read_some();
 
+    bool wait_for(int options, std::chrono::milliseconds limit);
+
     pid_t pid_ = -1;
+    bool reaped_ = false;
     int out_fd_ = -1;
     int err_fd_ = -1;
     ChildResult result_;

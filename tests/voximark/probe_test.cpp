@@ -89,11 +89,10 @@ TEST(VoximarkProbe, ADryRunShowsTheProbeAndOpensNothing) {
                   "lock: " +
                   lock +
                   "\n"
-                  "step 1: send \"AT\\r\", expect OK within 3000 ms\n"
-                  "step 2: send \"ATI\\r\", expect OK within 3000 ms\n"
-                  "step 3: send \"ATI3\\r\", expect OK within 3000 ms\n"
-                  "step 4: send \"ATH0\\r\", expect OK within 3000 ms; then drop DTR and close "
-                  "the line\n"
+                  "step 1: send \"AT\\r\", expect OK in 3000 ms\n"
+                  "step 2: send \"ATI\\r\", expect OK in 3000 ms\n"
+                  "step 3: send \"ATI3\\r\", expect OK in 3000 ms\n"
+                  "step 4: send \"ATH0\\r\", expect OK in 3000 ms; then drop DTR, close the line\n"
                   "outcome: dry run, nothing sent\n");
     EXPECT_EQ(modem.finish(), "");
     EXPECT_FALSE(std::filesystem::exists(lock));

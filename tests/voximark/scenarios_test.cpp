@@ -30,6 +30,12 @@ struct Case {
 using Answers = std::vector<ModemScript::Answer>;
 using std::chrono_literals::operator""ms;
 
+std::string repeated(const std::string& text, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) all += text;
+    return all;
+}
+
 const Case kCases[] = {
     {"happy", {}, kWholePage, 0, "outcome: paged"},
     {"ERROR on reset",
@@ -126,6 +132,23 @@ const Case kCases[] = {
      "5551234",
      "-> ATZ\n<- nothing within 300 ms\n-> AT\n<- OK\n<- OK (ignored)\n-> ATE0V1Q0X4\n<- OK\n",
      "> ATE0V1Q0X4\n< OK\n> ATDT5551234;\n< OK\n> ATDT5556789#;\n< OK\n> ATH0\n< OK\n"},
+    // A babbling modem: two lines show what it says, the rest are summed up in bytes.
+    {"a flood of lines before OK",
+     {.answers = Answers{{"ATZ", repeated("BABBLE\r\n", 100) + "OK"}}},
+     kWholePage,
+     0,
+     "outcome: paged",
+     "5551234",
+     "-> ATZ\n<- BABBLE (ignored)\n<- BABBLE (ignored)\n<- OK\n"
+     ".. 588 more bytes from the modem ignored\n-> ATE0V1Q0X4\n"},
+    // Past a bound, what the modem sent between two commands is flushed unread.
+    {"a flood after OK",
+     {.answers = Answers{{"ATDT5551234;", "OK\r\n" + repeated("BABBLE\r\n", 3000)}}},
+     kWholePage,
+     0,
+     "outcome: paged",
+     "5551234",
+     ", and the rest it had sent flushed unread\n"},
     {"unplugged mid-dial",
      {.unplug_on = "ATDT5551234;"},
      kReset + kSetUp + kDialPager,
@@ -233,6 +256,17 @@ TEST(VoximarkScenarios, WaitsTheDelayBetweenTheDialsAndReportsEachStep) {
     EXPECT_GE(elapsed, std::chrono::seconds(1));
 }
 
+// Started with its standard input and output closed, it must not reuse their descriptors:
+// the report would go to whatever took descriptor 1, the stop request's pipe or the modem.
+TEST(VoximarkScenarios, AClosedStandardOutputKeepsTheReportOffTheLine) {
+    FakeModem modem({});
+    Child child({"0", modem.slave_path(), "5551234", "5556789"}, kPatient, RunAs::Self,
+                Output::Closed);
+    const ChildResult run = child.finish();
+    EXPECT_EQ(modem.finish(), kWholePage);
+    EXPECT_EQ(run.exit_status(), 0);
+}
+
 // SIGQUIT (Ctrl+\ on the terminal the dialler was handed) stops it as SIGTERM does, and it
 // then ends by that signal without leaving a core file.
 TEST(VoximarkScenarios, SignalDuringTheWaitHangsUpAndRestoresTheLine) {
@@ -278,34 +312,39 @@ bool has_signal(unsigned long long mask, int signal_number) {
     return (mask >> (signal_number - 1)) & 1;
 }
 
-// Started under nohup, it keeps ignoring hang-ups while SIGINT and SIGTERM still stop it.
-TEST(VoximarkScenarios, AHangUpIgnoredAtTheStartStaysIgnored) {
-    for (const bool ignored : {false, true}) {
-        SCOPED_TRACE(ignored ? "SIGHUP ignored" : "SIGHUP at its default");
-        FakeModem modem({});
-        // The child inherits the ignored signal, as from nohup.
-        struct sigaction ignore {};
-        ignore.sa_handler = ignored ? SIG_IGN : SIG_DFL;
-        sigemptyset(&ignore.sa_mask);
-        struct sigaction old {};
-        ASSERT_EQ(::sigaction(SIGHUP, &ignore, &old), 0);
-        Child child({"60", modem.slave_path(), "5551234", "5556789"}, kPatient);
-        ::sigaction(SIGHUP, &old, nullptr);
-        ASSERT_TRUE(child.read_until(".. waiting 60 s"));
+// Started under nohup, it keeps ignoring hang-ups; a caller that ignores SIGPIPE or SIGTSTP
+// (so that the dialler is never stopped) has them ignored too. SIGINT and SIGTERM still stop
+// it, and each of these is caught when it was not ignored.
+TEST(VoximarkScenarios, ASignalIgnoredAtTheStartStaysIgnored) {
+    for (const int signal_number : {SIGHUP, SIGPIPE, SIGTSTP}) {
+        for (const bool ignored : {false, true}) {
+            SCOPED_TRACE(std::string(sigabbrev_np(signal_number)) +
+                         (ignored ? " ignored" : " at its default"));
+            FakeModem modem({});
+            // The child inherits the ignored signal, as from nohup.
+            struct sigaction ignore {};
+            ignore.sa_handler = ignored ? SIG_IGN : SIG_DFL;
+            sigemptyset(&ignore.sa_mask);
+            struct sigaction old {};
+            ASSERT_EQ(::sigaction(signal_number, &ignore, &old), 0);
+            Child child({"60", modem.slave_path(), "5551234", "5556789"}, kPatient);
+            ::sigaction(signal_number, &old, nullptr);
+            ASSERT_TRUE(child.read_until(".. waiting 60 s"));
 
-        const auto ignoring = signal_mask(child.pid(), "SigIgn:");
-        const auto catching = signal_mask(child.pid(), "SigCgt:");
-        EXPECT_EQ(has_signal(ignoring, SIGHUP), ignored);
-        EXPECT_EQ(has_signal(catching, SIGHUP), !ignored);
-        EXPECT_TRUE(has_signal(catching, SIGINT));
-        EXPECT_TRUE(has_signal(catching, SIGTERM));
-        EXPECT_TRUE(has_signal(catching, SIGQUIT));
+            const auto ignoring = signal_mask(child.pid(), "SigIgn:");
+            const auto catching = signal_mask(child.pid(), "SigCgt:");
+            EXPECT_EQ(has_signal(ignoring, signal_number), ignored);
+            EXPECT_EQ(has_signal(catching, signal_number), !ignored);
+            EXPECT_TRUE(has_signal(catching, SIGINT));
+            EXPECT_TRUE(has_signal(catching, SIGTERM));
+            EXPECT_TRUE(has_signal(catching, SIGQUIT));
 
-        child.send_signal(SIGTERM);
-        const ChildResult run = child.finish();
-        SCOPED_TRACE("report:\n" + run.out + run.err);
-        EXPECT_EQ(run.signal_number(), SIGTERM);
-        EXPECT_EQ(modem.finish(), kReset + kSetUp + kDialPager + kHangUp);
+            child.send_signal(SIGTERM);
+            const ChildResult run = child.finish();
+            SCOPED_TRACE("report:\n" + run.out + run.err);
+            EXPECT_EQ(run.signal_number(), SIGTERM);
+            EXPECT_EQ(modem.finish(), kReset + kSetUp + kDialPager + kHangUp);
+        }
     }
 }
 
