@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "vt/cursor_moves.hpp"
+
 namespace terminal {
 namespace {
 
@@ -45,7 +47,7 @@ bool ansi_cursor_addressing() {
     std::string text(moved);
     if (const std::size_t padding = text.find("$<"); padding != std::string::npos)
         text.erase(padding, text.find('>', padding) - padding + 1);
-    return text == "\x1b[3;5H";
+    return text == vt::cursor_position(console::Position{3, 5});
 }
 
 }  // namespace
@@ -92,6 +94,7 @@ std::optional<vt::TerminalDescription> read_description(const char* term, std::s
     d.erases_characters = has("ech");
     d.erases_to_row_start = has("el1");
     d.erases_in_colour = flag("bce");
+    d.colours = tigetnum("colors") >= 8;
     d.scroll_region = has("csr");
     d.autowrap_switch = has("rmam") && has("smam");
     d.wrap_waits = flag("xenl");

@@ -17,6 +17,7 @@ struct TerminalDescription {
     // bce: erasing, clearing and scrolling fill in the current background;
     // without it they may fill in the terminal's own default one.
     bool erases_in_colour = true;
+    bool colours = true;          // colors: the eight ANSI colours at least
     bool scroll_region = true;    // csr: CSI top ; bottom r
     bool autowrap_switch = true;  // rmam / smam: CSI ? 7 l / h
     bool wrap_waits = true;       // xenl: a glyph in the last column does not wrap yet
