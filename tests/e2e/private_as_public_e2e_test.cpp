@@ -64,8 +64,8 @@ TEST_F(PrivateAsPublicRun, ShowsWhatATerminalReadingThemAsSentShows) {
         {"back from Help", "\r", at_prompt_again},
         {"a page and the end", "1\r",
          [](const PtySession& s) {
-             return s.exited() && s.row_starting_with("outcome: ") != 0 &&
-                    s.cursor_visible() && s.pen_is_default();
+             return s.exited() && s.row_starting_with("outcome: ") != 0 && s.cursor_visible() &&
+                    s.pen_is_default();
          }},
     };
     for (const Step& step : steps) {
