@@ -252,15 +252,28 @@ void leave_at_exit() {
     std::abort();
 }
 
+// Ctrl+Z while another program has the terminal in its cooked modes: the
+// terminal stops the whole process group, and the program, waiting for
+// that other program, would wait for good for one stopped, while a shell
+// with job control would never see the job stop as a whole. The program
+// does not stop, and continues its group again: the stop is ignored, as
+// the key is with raw mode on. (A program that catches SIGTSTP may still
+// act on it first.)
+void on_stop_while_handed_over(int) {
+    const int saved = errno;
+    kill(0, SIGCONT);
+    errno = saved;
+}
+
 // While another program has the terminal, Ctrl+C, Ctrl+\\ and Ctrl+Z are
-// its own business: the program ignores SIGINT, SIGQUIT and SIGTSTP until
-// it takes the terminal back, as it does with raw mode on (where they are
-// keys). The other program starts with every signal at its default.
+// its own business: the program ignores SIGINT and SIGQUIT, and a stop as
+// above, until it takes the terminal back. The other program starts with
+// every signal at its default.
 void ignore_interrupt_keys() {
     if (!g_armed) return;
     install(SIGINT, SIG_IGN, 0, nullptr);
     install(SIGQUIT, SIG_IGN, 0, nullptr);
-    install(SIGTSTP, SIG_IGN, 0, nullptr);
+    install(SIGTSTP, on_stop_while_handed_over, SA_RESTART, nullptr);
 }
 
 void heed_interrupt_keys() {

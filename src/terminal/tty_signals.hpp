@@ -85,7 +85,7 @@ enum class Strings { Write, Skip };
 void leave(Strings strings = Strings::Write);
 // The hand-off's resets, then the saved modes, until enter_raw() again: a
 // stop and continue meanwhile does not take raw mode back, and a stop
-// from the keyboard (SIGTSTP) is ignored, as Ctrl+C is.
+// from the keyboard (SIGTSTP) is ignored, the process group continued.
 void hand_over();
 
 // The read end of the self-pipe, and emptying it.

@@ -713,16 +713,28 @@ TEST(TtyTerminalTest, TheStopKeysAtTheTooSmallNoticeAreCtrlBreak) {
     }
 }
 
-// While the terminal is handed over, Ctrl+C and Ctrl+\\ belong to the
-// program it was handed to: SIGINT and SIGQUIT neither end this one nor
-// count as Ctrl+Break; once it is back, SIGINT is Ctrl+Break again.
+// While the terminal is handed over, Ctrl+C, Ctrl+\\ and Ctrl+Z belong to
+// the program it was handed to (here a process that only waits): the
+// terminal signals the whole process group, and the program neither ends
+// nor stops nor counts a Ctrl+Break, and continues the group again; once
+// it is back, SIGINT is Ctrl+Break again.
 TEST(TtyTerminalTest, TheInterruptKeysBelongToTheProgramHandedTo) {
     PtyChild child(TerminalSize{}, as_a_job([](const ChildSide& side) {
                        TtyTerminal terminal;
                        terminal.show(sample_screen(), CursorShape::Underline);
                        terminal.suspend(sample_screen());
-                       side.report("handed over");
+                       const pid_t handed_to = fork();
+                       if (handed_to == 0) {
+                           // As the interpreter starts it: a stop stops it.
+                           signal(SIGTSTP, SIG_DFL);
+                           signal(SIGINT, SIG_IGN);
+                           signal(SIGQUIT, SIG_IGN);
+                           for (;;) pause();
+                       }
+                       side.report(std::to_string(handed_to));
                        side.wait_for_go();
+                       kill(handed_to, SIGKILL);
+                       waitpid(handed_to, nullptr, 0);
                        terminal.resume(sample_screen());
                        side.report(terminal.take_break_signal() ? "break" : "none");
                        side.wait_for_go();
@@ -730,12 +742,14 @@ TEST(TtyTerminalTest, TheInterruptKeysBelongToTheProgramHandedTo) {
                        terminal.finish(sample_screen());
                    }));
     const pid_t job = std::stoi(child.next_result());
-    ASSERT_EQ(child.next_result(), "handed over");
-    // Ctrl+C, Ctrl+\\ and Ctrl+Z in the cooked modes of the hand-off.
-    kill(job, SIGINT);
-    kill(job, SIGQUIT);
-    kill(job, SIGTSTP);
+    const pid_t handed_to = std::stoi(child.next_result());
+    kill(-job, SIGINT);
+    kill(-job, SIGQUIT);
+    kill(-job, SIGTSTP);
     EXPECT_FALSE(reaches_state(job, 'T', std::chrono::milliseconds(200)));
+    EXPECT_TRUE(reaches_state(handed_to, 'S', std::chrono::seconds(2)));
+    usleep(100 * 1000);
+    EXPECT_EQ(process_state(handed_to), 'S') << "the program handed to stays stopped";
     child.go();
     EXPECT_EQ(child.next_result(), "none");
     kill(job, SIGINT);
