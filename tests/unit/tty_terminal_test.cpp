@@ -1,9 +1,10 @@
 // The tty terminal in a child process on a pseudo-terminal of its own, its
 // output fed to a terminal emulator: raw mode and the keys it lets
 // through (those typed before it too), the restore on every way out (a
-// stalled output too), Ctrl+Break as SIGINT, answers that come late or
-// never, the hand-off with its cursor report, a terminal too small, a
-// resize, and redirected input and output.
+// stalled output too, and a stop and continue while it is stalled),
+// Ctrl+Break as SIGINT, answers that come late or never, the hand-off with
+// its cursor report and the keys that signal its process group, a
+// terminal too small, a resize, and redirected input and output.
 #include "terminal/tty_terminal.hpp"
 
 #include <fcntl.h>
