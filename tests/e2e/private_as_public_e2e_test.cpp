@@ -82,12 +82,8 @@ TEST_F(PrivateAsPublicRun, ShowsWhatATerminalReadingThemAsSentShows) {
             << "read as public:\n"
             << look(session) << "\nread as sent:\n"
             << expected;
-        {
-            FILE* f = fopen("/tmp/st/bytes.txt", "w");
-            fputs(session.terminal_bytes().c_str(), f);
-            fclose(f);
-        }
     }
+    ASSERT_TRUE(session.wait_for_exit()) << session.dump();
     EXPECT_EQ(session.exit_code(), 0);
 }
 
