@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "vt/cursor_moves.hpp"
+
 namespace terminal {
 namespace {
 
@@ -45,7 +47,7 @@ bool ansi_cursor_addressing() {
     std::string text(moved);
     if (const std::size_t padding = text.find("$<"); padding != std::string::npos)
         text.erase(padding, text.find('>', padding) - padding + 1);
-    return text == "\x1b[3;5H";
+    return text == vt::cursor_position(console::Position{3, 5});
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <exception>
 #include <iterator>
+#include <string_view>
 
 namespace terminal::tty_signals {
 namespace {
@@ -21,6 +23,11 @@ volatile sig_atomic_t g_modes_changed = 0;
 volatile sig_atomic_t g_want_raw = 0;  // raw mode belongs on (not handed over or ended)
 volatile sig_atomic_t g_entering = 0;  // raw mode is being entered (maybe stopped in it)
 volatile sig_atomic_t g_break = 0;
+// What the program has taken from the terminal, by vt::Taken, since it
+// last gave it back.
+volatile sig_atomic_t g_taken[vt::kTakenCount] = {};
+// Raw mode is entered with the kitty keyboard flags pushed.
+volatile sig_atomic_t g_push_keyboard_flags = 0;
 volatile sig_atomic_t g_redraw = 0;
 int g_wake[2] = {-1, -1};
 bool g_armed = false;
@@ -38,13 +45,13 @@ std::terminate_handler g_previous_terminate = nullptr;
 // on a stack of its own.
 alignas(16) char g_alternate_stack[64 * 1024];
 
-// Whether a write of the mode strings may wait for the terminal to take
-// them. An ending signal must not: with the output stalled (a stuck link,
-// a terminal nobody reads) the write would never return, and the program
-// would neither end nor get its modes back.
+// Whether a write of the resets may wait for the terminal to take them.
+// An ending signal or a stop must not: with the output stalled (a stuck
+// link, a terminal nobody reads) the write would never return, and the
+// program would neither end nor get its modes back.
 enum class Block { Yes, No };
 
-void write_bytes(const ModeString& b, Block block = Block::Yes) {
+void write_bytes(std::string_view b, Block block = Block::Yes) {
     const int fd = g_settings.write_fd;
     if (fd < 0 || b.empty()) return;
     // O_NONBLOCK belongs to the open file description, which the shell
@@ -53,8 +60,49 @@ void write_bytes(const ModeString& b, Block block = Block::Yes) {
     if (flags >= 0 && (flags & O_NONBLOCK) == 0) fcntl(fd, F_SETFL, flags | O_NONBLOCK);
     // Nothing can be done about a failing write while the terminal is
     // being given back; the restore of the modes below still runs.
-    (void)!write(fd, b.view().data(), b.view().size());
+    (void)!write(fd, b.data(), b.size());
     if (flags >= 0 && (flags & O_NONBLOCK) == 0) fcntl(fd, F_SETFL, flags);
+}
+
+std::size_t index_of(vt::Taken taken) {
+    return static_cast<std::size_t>(taken);
+}
+
+// Every reset a way out sends, in fixed storage: the signal path builds
+// it too. Each reset holds at most kResetCapacity bytes, so all of them
+// fit.
+class WayOutBytes {
+  public:
+    void add(std::string_view text) {
+        std::copy(text.begin(), text.end(), bytes_ + length_);
+        length_ += text.size();
+    }
+    std::string_view view() const { return std::string_view(bytes_, length_); }
+
+  private:
+    char bytes_[(vt::kTakenCount + 1) * kResetCapacity] = {};
+    std::size_t length_ = 0;
+};
+
+// The resets of `way` for what is taken now, in the list's order.
+WayOutBytes way_out_bytes(vt::WayOut way) {
+    WayOutBytes out;
+    for (const vt::Taken taken : vt::kEveryTaken)
+        if (g_taken[index_of(taken)] && vt::gives_back(way, taken))
+            out.add(g_settings.resets[index_of(taken)].view());
+    if (way == vt::WayOut::HandOff) out.add(g_settings.hand_off_background.view());
+    return out;
+}
+
+void forget_given_back(vt::WayOut way) {
+    for (const vt::Taken taken : vt::kEveryTaken)
+        if (vt::gives_back(way, taken)) g_taken[index_of(taken)] = 0;
+}
+
+void write_way_out(vt::WayOut way, Block block) {
+    const WayOutBytes out = way_out_bytes(way);
+    write_bytes(out.view(), block);
+    forget_given_back(way);
 }
 
 void wake(char why) {
@@ -101,22 +149,27 @@ void set_raw_modes(int fd, const termios& modes) {
     if (fd >= 0) tcsetattr(fd, TCSANOW, &modes);
 }
 
-void enter_raw_now() {
+// A continue after a stop takes raw mode back from the signal handler,
+// which must not wait for a terminal that nobody reads.
+void enter_raw_now(Block block = Block::Yes) {
     g_modes_changed = 1;
     g_entering = 1;
     set_raw_modes(g_settings.input_fd, g_settings.input_raw);
     set_raw_modes(g_settings.output_fd, g_settings.output_raw);
     g_raw = 1;
-    write_bytes(g_settings.enter);
+    if (g_push_keyboard_flags) {
+        g_taken[index_of(vt::Taken::KeyboardFlags)] = 1;
+        write_bytes(vt::kPushKeyboardFlags, block);
+    }
     g_entering = 0;
 }
 
-// The leave string and the saved modes, keeping raw mode wanted (a stop
+// The end's resets and the saved modes, keeping raw mode wanted (a stop
 // takes it back when the program continues).
 void leave_now(Drain drain = Drain::Yes) {
     if (!g_modes_changed) return;
     g_raw = 0;
-    write_bytes(g_settings.leave, drain == Drain::Yes ? Block::Yes : Block::No);
+    write_way_out(vt::WayOut::End, drain == Drain::Yes ? Block::Yes : Block::No);
     restore_saved_modes(drain);
     // A stop in the middle of entering raw mode: the entering goes on
     // when the program continues, so the modes change again.
@@ -133,7 +186,8 @@ int any_tty_fd() {
 void retake_after_stop() {
     const int fd = any_tty_fd();
     // A program stopped while entering raw mode finishes that itself.
-    if (g_want_raw && !g_raw && !g_entering && (fd < 0 || in_foreground(fd))) enter_raw_now();
+    if (g_want_raw && !g_raw && !g_entering && (fd < 0 || in_foreground(fd)))
+        enter_raw_now(Block::No);
     g_redraw = 1;
     wake('c');
 }
@@ -166,10 +220,11 @@ void install(int signal_number, void (*handler)(int), int flags, struct sigactio
 
 // An outside SIGTSTP (with ISIG off, Ctrl+Z is a key): the terminal is
 // given back, the program stops, and when it continues it takes raw mode
-// back and draws everything again.
+// back and draws everything again. Giving back waits for nothing: a stop
+// sent while nobody reads the terminal stops the program at once.
 void on_stop(int) {
     const int saved = errno;
-    leave_now();
+    leave_now(Drain::No);
     signal(SIGTSTP, SIG_DFL);
     sigset_t stop;
     sigemptyset(&stop);
@@ -197,25 +252,53 @@ void leave_at_exit() {
     std::abort();
 }
 
-// While another program has the terminal, Ctrl+C and Ctrl+\\ are its own
-// business: the program ignores SIGINT and SIGQUIT until it takes the
-// terminal back.
+// Ctrl+Z while another program has the terminal in its cooked modes: the
+// terminal stops the whole process group, and the program, waiting for
+// that other program, would wait for good for one stopped, while a shell
+// with job control would never see the job stop as a whole. The program
+// does not stop, and continues its group again: the stop is ignored, as
+// the key is with raw mode on. (A program that catches SIGTSTP may still
+// act on it first.)
+void on_stop_while_handed_over(int) {
+    const int saved = errno;
+    kill(0, SIGCONT);
+    errno = saved;
+}
+
+// While another program has the terminal, Ctrl+C, Ctrl+\\ and Ctrl+Z are
+// its own business: the program ignores SIGINT and SIGQUIT, and a stop as
+// above, until it takes the terminal back. The other program starts with
+// every signal at its default.
 void ignore_interrupt_keys() {
     if (!g_armed) return;
     install(SIGINT, SIG_IGN, 0, nullptr);
     install(SIGQUIT, SIG_IGN, 0, nullptr);
+    install(SIGTSTP, on_stop_while_handed_over, SA_RESTART, nullptr);
 }
 
 void heed_interrupt_keys() {
     if (!g_armed) return;
     install(SIGINT, on_break, SA_RESTART, nullptr);
     install(SIGQUIT, on_ending_signal, SA_ONSTACK, nullptr);
+    install(SIGTSTP, on_stop, SA_RESTART, nullptr);
 }
 
 }  // namespace
 
+void fill_resets(Settings& settings, const vt::TerminalDescription& description) {
+    // A reset too long to keep is not sent at all rather than cut short.
+    const auto kept = [](const std::string& text) {
+        return ResetString::fitting(text).value_or(ResetString{});
+    };
+    for (const vt::Taken taken : vt::kEveryTaken)
+        settings.resets[index_of(taken)] = kept(vt::give_back(taken, description));
+    settings.hand_off_background = kept(vt::hand_off_background(description));
+}
+
 void arm(const Settings& settings) {
     g_settings = settings;
+    for (volatile sig_atomic_t& taken : g_taken) taken = 0;
+    g_push_keyboard_flags = 0;
     g_break = 0;
     g_redraw = 0;
     if (g_wake[0] < 0 && pipe2(g_wake, O_NONBLOCK | O_CLOEXEC) != 0) g_wake[0] = g_wake[1] = -1;
@@ -263,24 +346,27 @@ void enter_raw() {
     heed_interrupt_keys();
 }
 
-void leave(Strings strings) {
-    g_want_raw = 0;
-    if (strings == Strings::Skip)
-        replace_strings(g_settings.enter, ModeString{}, g_settings.hand_over);
-    leave_now();
+void take(vt::Taken taken) {
+    g_taken[index_of(taken)] = 1;
 }
 
-void replace_strings(const ModeString& enter, const ModeString& leave,
-                     const ModeString& hand_over) {
-    // No handler may see a string half copied.
-    sigset_t all, old;
-    sigfillset(&all);
-    sigprocmask(SIG_BLOCK, &all, &old);
-    const ModeString copies[] = {enter, leave, hand_over};
-    g_settings.enter = copies[0];
-    g_settings.leave = copies[1];
-    g_settings.hand_over = copies[2];
-    sigprocmask(SIG_SETMASK, &old, nullptr);
+void push_keyboard_flags_on_enter() {
+    g_push_keyboard_flags = 1;
+    take(vt::Taken::KeyboardFlags);
+}
+
+void append_way_out(vt::WayOut way, std::string& out) {
+    out += way_out_bytes(way).view();
+}
+
+void given_back(vt::WayOut way) {
+    forget_given_back(way);
+}
+
+void leave(Strings strings) {
+    g_want_raw = 0;
+    if (strings == Strings::Skip) forget_given_back(vt::WayOut::End);
+    leave_now();
 }
 
 void hand_over() {
@@ -288,7 +374,7 @@ void hand_over() {
     g_want_raw = 0;
     if (!g_modes_changed) return;
     g_raw = 0;
-    write_bytes(g_settings.hand_over);
+    write_way_out(vt::WayOut::HandOff, Block::Yes);
     restore_saved_modes();
     g_modes_changed = 0;
 }

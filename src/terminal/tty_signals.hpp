@@ -11,9 +11,12 @@
 
 #include <termios.h>
 
+#include <array>
 #include <cstddef>
+#include <string>
 
 #include "vt/bounded_bytes.hpp"
+#include "vt/way_out.hpp"
 
 namespace terminal {
 using vt::BoundedBytes;
@@ -22,9 +25,10 @@ using vt::bytes;
 
 namespace terminal::tty_signals {
 
-// The most bytes each string below may hold; a longer one does not compile.
-inline constexpr std::size_t kModeStringCapacity = 192;
-using ModeString = BoundedBytes<kModeStringCapacity>;
+// The most bytes one reset may hold; a description's longer one is not
+// kept (and not sent).
+inline constexpr std::size_t kResetCapacity = 32;
+using ResetString = BoundedBytes<kResetCapacity>;
 
 struct Settings {
     // A terminal whose termios the program changes: its saved state and
@@ -37,14 +41,17 @@ struct Settings {
     int output_fd = -1;
     termios output_saved{};
     termios output_raw{};
-    // Where the byte strings below go (-1: nowhere), written after raw
-    // mode is entered, and before the saved modes come back at the end or
-    // for the hand-off to another program.
+    // Where the resets go (-1: nowhere), written before the saved modes
+    // come back at the end or for the hand-off to another program.
     int write_fd = -1;
-    ModeString enter;
-    ModeString leave;
-    ModeString hand_over;
+    // What gives back each thing the program takes (vt::kEveryTaken's
+    // order), and what the hand-off sends after them.
+    std::array<ResetString, vt::kTakenCount> resets;
+    ResetString hand_off_background;
 };
+
+// The resets of `description` for the settings above.
+void fill_resets(Settings& settings, const vt::TerminalDescription& description);
 
 // Saves the settings, installs the handlers (and an alternate signal
 // stack for the crash signals), the exit and terminate hooks, and ignores
@@ -55,18 +62,30 @@ void arm(const Settings& settings);
 // nothing once the terminal is restored.
 void disarm();
 
-// New strings for the same terminal (once it is known to take more).
-void replace_strings(const ModeString& enter, const ModeString& leave, const ModeString& hand_over);
+// The program is about to take `taken`: each way out from now on gives it
+// back.
+void take(vt::Taken taken);
+// From now on raw mode is entered with the kitty keyboard flags pushed
+// (the terminal answered their query), and the keyboard flags are taken.
+void push_keyboard_flags_on_enter();
 
-// Raw mode on, then the enter string.
+// Appends the resets `way` sends for what is taken now, without giving
+// anything back yet: for the normal end, whose last frame and resets go
+// out in one write before leave(Strings::Skip).
+void append_way_out(vt::WayOut way, std::string& out);
+// The resets of `way` were written: what they gave back is no longer taken.
+void given_back(vt::WayOut way);
+
+// Raw mode on, then the keyboard flags pushed where they are kept.
 void enter_raw();
-// The leave string (unless skipped: the caller gave back what it changed
-// itself), then the saved modes, for good: a continue after a stop no
-// longer takes raw mode back. Idempotent.
+// The end's resets (unless skipped: the caller wrote them itself), then
+// the saved modes, for good: a continue after a stop no longer takes raw
+// mode back. Idempotent.
 enum class Strings { Write, Skip };
 void leave(Strings strings = Strings::Write);
-// The hand-over string, then the saved modes, until enter_raw() again: a
-// stop and continue meanwhile does not take raw mode back.
+// The hand-off's resets, then the saved modes, until enter_raw() again: a
+// stop and continue meanwhile does not take raw mode back, and a stop
+// from the keyboard (SIGTSTP) is ignored, the process group continued.
 void hand_over();
 
 // The read end of the self-pipe, and emptying it.

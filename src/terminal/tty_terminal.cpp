@@ -1,48 +1,9 @@
-// The tty backend. Every escape sequence the program sends to a terminal
-// (those marked * only where the terminal's terminfo description lists
-// them, or as it spells them):
-//
-// From this file:
-//   CSI ? u CSI c    ask whether the terminal has the kitty keyboard
-//                    protocol (answer CSI ? flags u before the device
-//                    attributes), after the first frame
-//   CSI > 1 u        push kitty keyboard flag 1 (disambiguate), only where
-//                    the terminal answered the query: Esc, Ctrl+letter,
-//                    Ctrl+Backspace, Ctrl+Pause and Ctrl+Print Screen come
-//                    as CSI ... u; Enter, Tab and Backspace stay plain bytes
-//   CSI < u          pop the kitty flags again
-//   CSI 6 n          ask for the cursor position after a hand-off (answer
-//                    CSI row ; column R)
-//   CSI c            ask for the device attributes; a terminal that answers
-//                    at all answers this (CSI ? ... c), last
-//   CSI H CSI 2 J    clear for the notice of a terminal too small
-//   BEL              the beep
-//   and on the signal path, everything the updater gives back (below)
-// No answer is waited for: each is taken from the keys whenever it comes,
-// and only before the terminal goes to another program or back to the
-// shell does the program give an answer still owed a moment to arrive.
-// From the screen updater (screen_update.cpp):
-//   CSI ? 7 l / h *  autowrap off, so that column 80 can be written, and on
-//   CSI 1 ; 24 r *   rows 1 to 24 as the scroll region (the terminal's last
-//                    row when it has fewer)
-//   ESC 7 CSI r ESC 8  reset the scroll region; CSI r homes the cursor, so it
-//                    is saved and restored around it
-//   CSI fg ; bg m, and then only the parts that change: fg 30-37 and
-//                    90-97, bg 40-47, blink 5 / 25; CSI m at the end
-//   CSI 2 J          clear, in the current background, before a repaint
-//   CSI K, CSI 1 K *, CSI n X *   erase to the end or from the start of the
-//                    row, erase n cells
-//   CSI n b *        repeat the last glyph n times
-//   CSI row ; col H, CSI n A/B/C/D, CR, BS, LF (only where it cannot
-//                    scroll)   cursor moves
-//   LF on row 24     scrolls rows 1 to 24 within the region
-//   CSI ? 25 l / h * cursor hidden / shown
-//   CSI 3 SP q, CSI 1 SP q *   blinking underline (overwrite), blinking block
-//                    (insert); the description's Se * gives the user's own
-//   UTF-8            the code page 437 glyphs in a UTF-8 locale
-//   enacs, smacs, rmacs *  the line-drawing set for the box glyphs in any
-//                    other locale, the rest in its own character set
-// Never the alternate screen: what the program showed stays after it ends.
+// The tty backend: termios, signals, the waits for keys and answers, and
+// one write of what vt/ gives for each screen. Every byte sequence it
+// sends comes from vt/: the frames from the screen updater, the queries
+// and the bell from vt/terminal_requests.hpp, the resets of every way out
+// from vt/way_out.hpp (through the signal side's one list), the notice of
+// a terminal too small from vt/too_small_notice.hpp.
 #include "terminal/tty_terminal.hpp"
 
 #include <poll.h>
@@ -56,10 +17,12 @@
 #include <chrono>
 #include <utility>
 
-#include "terminal/plain_text.hpp"
-#include "terminal/too_small_notice.hpp"
 #include "terminal/tty_signals.hpp"
 #include "vt/cursor_moves.hpp"
+#include "vt/plain_text.hpp"
+#include "vt/terminal_requests.hpp"
+#include "vt/too_small_notice.hpp"
+#include "vt/way_out.hpp"
 
 namespace terminal {
 namespace {
@@ -67,7 +30,7 @@ namespace {
 constexpr int kInput = 0;
 constexpr int kOutput = 1;
 
-// A lone ESC is the Esc key once the input has been quiet this long; a
+// A lone escape byte is the Esc key once the input has been quiet this long; a
 // sequence that has begun gets longer, since its bytes may arrive split
 // (over a slow link) and dropping it would turn its tail into text.
 constexpr int kLoneEscapeMilliseconds = 25;
@@ -78,17 +41,14 @@ constexpr int kUnfinishedSequenceMilliseconds = 100;
 // terminal is taken as one that does not answer.
 constexpr auto kAnswerWait = std::chrono::milliseconds(500);
 
-constexpr std::string_view kCursorQuery = "\x1b[6n\x1b[c";
-// The kitty keyboard protocol's query; a terminal that has the protocol
-// answers it (CSI ? flags u) before the device attributes.
-constexpr std::string_view kKeyboardProtocolQuery = "\x1b[?u\x1b[c";
-constexpr std::string_view kPushKeyboardFlags = "\x1b[>1u";
-constexpr std::string_view kPopKeyboardFlags = "\x1b[<u";
+// Which side of a terminal raw mode is for: the keys read from it, the
+// output drawn on it, or both (one terminal for both).
+enum class RawFor { Input, Output, InputAndOutput };
 
 // The raw mode the program reads keys in (termios flags set for the
 // input) and the unprocessed output it draws with.
-termios raw_mode(termios t, bool for_input, bool for_output) {
-    if (for_input) {
+termios raw_mode(termios t, RawFor sides) {
+    if (sides != RawFor::Output) {
         t.c_iflag &= ~IGNBRK;                    // a break condition is not dropped silently ...
         t.c_iflag &= ~BRKINT;                    // ... nor turned into SIGINT: serial lines only
         t.c_iflag &= ~PARMRK;                    // no parity error marks inserted into the bytes
@@ -110,7 +70,7 @@ termios raw_mode(termios t, bool for_input, bool for_output) {
         t.c_cc[VMIN] = 1;                        // read() returns as soon as one byte is there ...
         t.c_cc[VTIME] = 0;                       // ... and has no timer: poll() does every timeout
     }
-    if (for_output) {
+    if (sides != RawFor::Input) {
         t.c_oflag &= ~OPOST;  // bytes go out as written: LF moves down only and
                               // keeps the column, which the cursor moves rely on
     }
@@ -142,48 +102,6 @@ bool is_interrupt_key(const console::Key& key) {
            key.name == console::KeyName::PrintEcho;
 }
 
-// The byte strings of the terminal's modes for the signal code, which
-// writes them where the program cannot know what it changed: each gives
-// back everything the program may have changed. The normal end gives back
-// only what it did change (ScreenUpdater::give_back).
-struct ModeStrings {
-    tty_signals::ModeString enter;
-    tty_signals::ModeString leave;
-    tty_signals::ModeString hand_over;
-};
-
-// A string from the terminal's description, or nothing where it has none
-// or one too long to keep for the signal handlers.
-using DescribedString = BoundedBytes<32>;
-DescribedString described(const std::string& text) {
-    return DescribedString::fitting(text).value_or(DescribedString{});
-}
-
-template <std::size_t N>
-BoundedBytes<N> only_if(bool wanted, BoundedBytes<N> text) {
-    return wanted ? text : BoundedBytes<N>{};
-}
-
-ModeStrings mode_strings(const TerminalDescription& d, bool draws, bool keyboard_flags) {
-    const auto pop = only_if(keyboard_flags, bytes("\x1b[<u"));
-    if (!draws) return ModeStrings{only_if(keyboard_flags, bytes("\x1b[>1u")), pop, pop};
-    const auto end_line_drawing = described(d.end_line_drawing);
-    const auto reset_scroll_region = only_if(d.scroll_region, bytes("\x1b"
-                                                                    "7\x1b[r\x1b"
-                                                                    "8"));
-    const auto autowrap_on = only_if(d.autowrap_switch, bytes("\x1b[?7h"));
-    const auto cursor_shape_reset = only_if(d.cursor_shapes, described(d.cursor_shape_reset));
-    const auto cursor_shown = only_if(d.cursor_hiding, bytes("\x1b[?25h"));
-    return ModeStrings{
-        only_if(keyboard_flags, bytes("\x1b[>1u")),
-        pop + end_line_drawing + reset_scroll_region + cursor_shape_reset + cursor_shown +
-            autowrap_on + bytes("\x1b[m"),
-        // Handing over keeps the cursor as drawn (shown, in the normal
-        // shape) and the colours as they are.
-        pop + end_line_drawing + reset_scroll_region + autowrap_on,
-    };
-}
-
 }  // namespace
 
 TtyTerminal::TtyTerminal(std::shared_ptr<const Capabilities> capabilities)
@@ -199,19 +117,17 @@ TtyTerminal::TtyTerminal(std::shared_ptr<const Capabilities> capabilities)
     tty_signals::Settings settings;
     if (input_is_tty_ && tcgetattr(kInput, &settings.input_saved) == 0) {
         settings.input_fd = kInput;
-        settings.input_raw = raw_mode(settings.input_saved, true, one_terminal);
+        settings.input_raw =
+            raw_mode(settings.input_saved, one_terminal ? RawFor::InputAndOutput : RawFor::Input);
         cooked_enter_is_lf_ = (settings.input_saved.c_iflag & ICRNL) != 0 &&
                               (settings.input_saved.c_iflag & IGNCR) == 0;
     }
     if (output_is_tty_ && !one_terminal && tcgetattr(kOutput, &settings.output_saved) == 0) {
         settings.output_fd = kOutput;
-        settings.output_raw = raw_mode(settings.output_saved, false, true);
+        settings.output_raw = raw_mode(settings.output_saved, RawFor::Output);
     }
-    const ModeStrings strings = mode_strings(capabilities_->terminal, output_is_tty_, false);
     settings.write_fd = output_is_tty_ ? kOutput : -1;
-    settings.enter = strings.enter;
-    settings.leave = strings.leave;
-    settings.hand_over = strings.hand_over;
+    tty_signals::fill_resets(settings, capabilities_->terminal);
     tty_signals::arm(settings);
     tty_signals::enter_raw();
     note_cooked_type_ahead();
@@ -240,16 +156,15 @@ void TtyTerminal::ask_keyboard_protocol() {
     if (!keyboard_on_output_ || keyboard_asked_) return;
     keyboard_asked_ = true;
     decoder_.expect_device_attributes();
-    ask(kKeyboardProtocolQuery);
+    ask(vt::kKeyboardProtocolQuery);
 }
 
 void TtyTerminal::push_keyboard_flags() {
     keyboard_flags_ = true;
-    // The signal path pops the flags from now on; a pop the terminal gets
+    // Every way out pops the flags from now on; a pop the terminal gets
     // before the push does nothing.
-    const ModeStrings strings = mode_strings(capabilities_->terminal, output_is_tty_, true);
-    tty_signals::replace_strings(strings.enter, strings.leave, strings.hand_over);
-    output_ += kPushKeyboardFlags;
+    tty_signals::push_keyboard_flags_on_enter();
+    output_ += vt::kPushKeyboardFlags;
     write_output();
 }
 
@@ -285,7 +200,8 @@ void TtyTerminal::await_answers() {
 }
 
 bool TtyTerminal::too_small() const {
-    return output_is_tty_ && (size_.rows < kSmallestRows || size_.columns < kSmallestColumns);
+    return output_is_tty_ &&
+           (size_.rows < vt::kSmallestRows || size_.columns < vt::kSmallestColumns);
 }
 
 // Below the smallest size the screen cannot be shown: the terminal says so
@@ -293,10 +209,22 @@ bool TtyTerminal::too_small() const {
 void TtyTerminal::show_too_small_notice() {
     if (notice_shown_for_ == size_) return;
     notice_shown_for_ = size_;
-    updater_.give_back(output_);
+    // The notice is written in the terminal's own modes and colours; the
+    // keys are still read as before.
+    tty_signals::append_way_out(vt::WayOut::Notice, output_);
+    given_back_on_write_ = vt::WayOut::Notice;
     updater_.forget();
-    output_ += "\x1b[H\x1b[2J";
-    output_ += too_small_notice(size_.rows, size_.columns);
+    updater_.forget_cursor();
+    output_ += vt::kClearForNotice;
+    output_ += vt::too_small_notice(size_.rows, size_.columns);
+}
+
+// What a frame drawn may take from the terminal, marked before it goes out.
+void TtyTerminal::draw(const console::Screen& screen, console::CursorShape cursor) {
+    for (const vt::Taken taken : vt::kTakenByDrawing)
+        if (taken != vt::Taken::LineDrawing || !capabilities_->glyphs.is_utf8())
+            tty_signals::take(taken);
+    updater_.update(screen, cursor, size_, output_);
 }
 
 TtyTerminal::~TtyTerminal() {
@@ -313,13 +241,15 @@ void TtyTerminal::show(const console::Screen& screen, console::CursorShape curso
     shown_ = true;
     left_below_at_.reset();
     if (!output_is_tty_ || finished_) return;
+    // The query before the frame, which sets the cursor and colours after
+    // whatever a terminal makes of it.
+    ask_keyboard_protocol();
     redraw_if_signalled();
     if (too_small()) {
         show_too_small_notice();
     } else {
-        updater_.update(screen, cursor, size_, output_);
+        draw(screen, cursor);
     }
-    ask_keyboard_protocol();
     write_output();
 }
 
@@ -334,7 +264,7 @@ void TtyTerminal::redraw_if_signalled() {
         return;
     }
     notice_shown_for_.reset();
-    if (shown_) updater_.update(last_screen_, last_cursor_, size_, output_);
+    if (shown_) draw(last_screen_, last_cursor_);
 }
 
 console::Key TtyTerminal::read_key() {
@@ -439,13 +369,13 @@ void TtyTerminal::discard_typed_ahead() {
 }
 
 void TtyTerminal::beep() {
-    if (output_is_tty_ && !finished_) output_ += '\a';
+    if (output_is_tty_ && !finished_) output_ += vt::kBeep;
 }
 
 void TtyTerminal::suspend(const console::Screen& screen) {
     last_screen_ = screen;
     shown_ = true;
-    if (output_is_tty_) updater_.update(screen, console::CursorShape::Underline, size_, output_);
+    if (output_is_tty_) draw(screen, console::CursorShape::Underline);
     write_output();
     await_answers();
     tty_signals::hand_over();
@@ -466,7 +396,7 @@ void TtyTerminal::resume(const console::Screen& screen) {
     left_below_at_.reset();
     if (keyboard_on_output_ && !seems_silent()) {
         decoder_.expect_cursor_report();
-        ask(kCursorQuery);
+        ask(vt::kCursorQuery);
     }
     // What the other program wrote is not known: the screen is taken as
     // shown, the cursor as unknown, and only the program's modes and the
@@ -478,7 +408,7 @@ void TtyTerminal::resume(const console::Screen& screen) {
     if (too_small()) {
         show_too_small_notice();
     } else if (output_is_tty_) {
-        updater_.update(screen, console::CursorShape::Hidden, size_, output_);
+        draw(screen, console::CursorShape::Hidden);
     }
     write_output();
 }
@@ -511,15 +441,14 @@ void TtyTerminal::finish(const console::Screen& screen) {
             // the terminal's cursor; it goes back where the report put it.
             output_ += vt::cursor_position(*left_below_at_);
         } else {
-            updater_.update(screen, last_cursor_, size_, output_);
+            draw(screen, last_cursor_);
         }
-        updater_.give_back(output_);
-        if (keyboard_flags_) output_ += kPopKeyboardFlags;
+        tty_signals::append_way_out(vt::WayOut::End, output_);
     } else {
-        output_ += plain_text(screen, capabilities_->glyphs);
+        output_ += vt::plain_text(screen, capabilities_->glyphs);
     }
     write_output();
-    // What was changed has been given back just now.
+    // What was taken has been given back just now.
     tty_signals::leave(tty_signals::Strings::Skip);
     finished_ = true;
 }
@@ -556,6 +485,8 @@ void TtyTerminal::write_output() {
         }
     }
     output_.clear();
+    if (given_back_on_write_) tty_signals::given_back(*given_back_on_write_);
+    given_back_on_write_.reset();
 }
 
 }  // namespace terminal

@@ -21,6 +21,7 @@
 #include "screen/key.hpp"
 #include "screen/screen.hpp"
 #include "vt/screen_update.hpp"
+#include "vt/way_out.hpp"
 
 namespace terminal {
 
@@ -76,6 +77,7 @@ class TtyTerminal final : public console::Terminal {
     bool seems_silent() const;
     void push_keyboard_flags();
     void note_cooked_type_ahead();
+    void draw(const console::Screen& screen, console::CursorShape cursor);
     bool too_small() const;
     bool left_below_program_rows(const console::Screen& screen) const;
     void show_too_small_notice();
@@ -105,6 +107,8 @@ class TtyTerminal final : public console::Terminal {
     // read since.
     bool cooked_enter_is_lf_ = false;
     std::size_t cooked_bytes_ = 0;
+    // What the output gathered gives back once it is written.
+    std::optional<vt::WayOut> given_back_on_write_;
     // The size the too-small notice was drawn for, while it stands.
     std::optional<TerminalSize> notice_shown_for_;
 

@@ -1,3 +1,26 @@
+// The sequences the updater sends (those marked * only where the
+// terminal's description lists them, or as it spells them):
+//   CSI ? 7 l *      autowrap off, so that column 80 can be written
+//   CSI 1 ; 24 r *   rows 1 to 24 as the scroll region (the terminal's last
+//                    row when it has fewer)
+//   CSI fg ; bg m, and then only the parts that change: fg 30-37 and
+//                    90-97, bg 40-47, blink 5 / 25; CSI m for the
+//                    terminal's own colours
+//   CSI 2 J          clear, in the current background, before a repaint
+//   CSI K, CSI 1 K *, CSI n X *   erase to the end or from the start of the
+//                    row, erase n cells
+//   CSI n b *        repeat the last glyph n times
+//   CSI row ; col H, CSI n A/B/C/D, CR, BS, LF (only where it cannot
+//                    scroll)   cursor moves
+//   LF on row 24     scrolls rows 1 to 24 within the region
+//   CSI ? 25 l / h * cursor hidden / shown
+//   CSI 3 SP q, CSI 1 SP q *   blinking underline (overwrite), blinking block
+//                    (insert)
+//   UTF-8            the code page 437 glyphs in a UTF-8 locale
+//   enacs, smacs, rmacs *  the line-drawing set for the box glyphs in any
+//                    other locale, the rest in its own character set
+// Never the alternate screen: what the program showed stays after it ends.
+// What gives each mode back on the way out is in vt/way_out.hpp.
 #include "vt/screen_update.hpp"
 
 #include <algorithm>

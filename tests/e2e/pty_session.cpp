@@ -119,6 +119,7 @@ PtySession::PtySession(const ScratchDirectory& directory, LaunchOptions options)
     terminal_.on_answer = [this](std::string_view answer) {
         if (answers_) write_to_terminal(answer.data(), answer.size());
     };
+    if (options.private_sequences == PrivateSequences::ReadAsPublic) private_as_public_.emplace();
     start(directory, options);
 }
 
@@ -278,8 +279,9 @@ bool PtySession::read_available(int timeout_ms) {
         const ssize_t n = read(master_, buffer, sizeof buffer);
         if (n <= 0) break;
         got = true;
-        terminal_bytes_.append(buffer, static_cast<std::size_t>(n));
-        terminal_.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+        const std::string_view bytes(buffer, static_cast<std::size_t>(n));
+        terminal_bytes_ += bytes;
+        terminal_.feed(private_as_public_ ? private_as_public_->feed(bytes) : std::string(bytes));
     }
     while (output_pipe_ >= 0) {
         const ssize_t n = read(output_pipe_, buffer, sizeof buffer);

@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "e2e/private_as_public.hpp"
 #include "support/vterm_screen.hpp"
 
 namespace e2e {
@@ -58,6 +59,7 @@ class ScratchDirectory {
 enum class Input { Terminal, Pipe };
 enum class Output { Terminal, File, Pipe };
 enum class ErrorOutput { Terminal, File };
+enum class PrivateSequences { AsSent, ReadAsPublic };
 
 struct LaunchOptions {
     int rows = 25;
@@ -91,6 +93,9 @@ struct LaunchOptions {
     // Keys in the terminal's input before the program starts, taken in by
     // its cooked modes (a script that types at once); ends with Enter.
     std::string typed_before_start;
+    // The emulated terminal reads the private sequences as they are sent,
+    // or as their public namesakes (see e2e/private_as_public.hpp).
+    PrivateSequences private_sequences = PrivateSequences::AsSent;
 };
 
 // The project's own VOXIMARK first on the PATH, told to open and send
@@ -189,6 +194,7 @@ class PtySession {
     void write_to_terminal(const char* bytes, std::size_t length);
 
     testing_support::VtermScreen terminal_;
+    std::optional<PrivateAsPublic> private_as_public_;
     bool answers_ = true;
     int master_ = -1;
     int slave_ = -1;

@@ -21,9 +21,10 @@ class TerminalAnswers : public OneEntryRun {};
 
 constexpr std::string_view kKeyboardProtocolQuery = "\x1b[?u\x1b[c";
 
-// The whole first screen goes out before the first query: nothing of it
-// waits for an answer, which this terminal never gives.
-TEST_F(TerminalAnswers, ATerminalThatNeverAnswersGetsTheWholeFirstScreenBeforeTheQuery) {
+// The whole first screen goes out with the first query, right after it:
+// nothing of it waits for an answer, which this terminal never gives, and
+// it draws the screen whatever the terminal made of the query.
+TEST_F(TerminalAnswers, ATerminalThatNeverAnswersGetsTheWholeFirstScreenAfterTheQuery) {
     LaunchOptions options;
     options.answers = false;
     PtySession session(directory, options);
@@ -34,10 +35,11 @@ TEST_F(TerminalAnswers, ATerminalThatNeverAnswersGetsTheWholeFirstScreenBeforeTh
     })) << screen_difference(session, shown);
 
     const std::string& bytes = session.terminal_bytes();
-    testing_support::VtermScreen before_the_query(25, 80);
-    before_the_query.feed(std::string_view(bytes).substr(0, bytes.find(kKeyboardProtocolQuery)));
+    testing_support::VtermScreen after_the_query(25, 80);
+    after_the_query.feed(std::string_view(bytes).substr(bytes.find(kKeyboardProtocolQuery) +
+                                                        kKeyboardProtocolQuery.size()));
     for (int row = 1; row <= 25; ++row) {
-        std::string text = before_the_query.row_text(row);
+        std::string text = after_the_query.row_text(row);
         while (!text.empty() && text.back() == ' ') text.pop_back();
         EXPECT_EQ(text, shown[static_cast<std::size_t>(row - 1)]) << "row " << row;
     }

@@ -294,6 +294,43 @@ TEST_P(InTmux, PageWithASilentDiallerGivesThePaneItsColoursBack) {
     EXPECT_EQ(directory.read_file("args.txt"), "4\n6\nCOM2\n555-0134\n555-0100\n");
 }
 
+// A dialler that writes more lines than the screen holds, on a terminal
+// whose description lacks bce (tmux's own and GNU screen's): the program
+// hands over the terminal's own background, so no cell of the dialler's
+// lines, those it scrolled in included, shows the program's black. With
+// bce (xterm-256color) the hand-off keeps the program's colours.
+TEST_P(InTmux, AChattyDiallerWritesOnTheTerminalsOwnBackgroundWithoutBce) {
+    std::filesystem::create_directory(directory.file("bin"));
+    directory.write_script(
+        "bin/VOXIMARK",
+        "#!/bin/sh\n"
+        "i=1\n"
+        "while [ $i -le 30 ]; do echo \"dialler line $i\"; i=$((i + 1)); done\n");
+    start({{"PATH", directory.file("bin").string() + ":/usr/bin:/bin"}});
+    ASSERT_TRUE(waits_at_command_prompt());
+    pane->send("1\r");
+    ASSERT_TRUE(shell_follows_in_default_colours());
+    const bool erases_in_colour =
+        std::string_view(GetParam().term) == "xterm-256color" && !GetParam().in_screen;
+    int lines = 0;
+    for (int row = 1; row <= pane->rows(); ++row) {
+        if (!pane->row_text(row).starts_with("dialler line")) continue;
+        ++lines;
+        for (int column = 1; column <= pane->columns(); ++column) {
+            const int background = pane->cell(row, column).background;
+            if (background == testing_support::kUnreportedColour) continue;
+            if (erases_in_colour) {
+                EXPECT_EQ(background, 0) << "row " << row << " column " << column << "\n"
+                                         << pane->dump();
+            } else {
+                EXPECT_NE(background, 0) << "row " << row << " column " << column << "\n"
+                                         << pane->dump();
+            }
+        }
+    }
+    EXPECT_GT(lines, 20) << pane->dump();
+}
+
 INSTANTIATE_TEST_SUITE_P(TermsAndLocales, InTmux,
                          testing::Values(TmuxCase{"TmuxUtf8", "tmux-256color", "C.UTF-8"},
                                          TmuxCase{"TmuxC", "tmux-256color", "C"},

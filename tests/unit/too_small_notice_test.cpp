@@ -1,5 +1,5 @@
 // The notice of a terminal too small, fitted to the space there is.
-#include "terminal/too_small_notice.hpp"
+#include "vt/too_small_notice.hpp"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ TEST(TooSmallNoticeTest, FitsTheSpaceThereIs) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
-        EXPECT_EQ(terminal::too_small_notice(c.rows, c.columns), c.notice);
+        EXPECT_EQ(vt::too_small_notice(c.rows, c.columns), c.notice);
     }
 }
 

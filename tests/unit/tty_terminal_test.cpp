@@ -1,9 +1,10 @@
 // The tty terminal in a child process on a pseudo-terminal of its own, its
 // output fed to a terminal emulator: raw mode and the keys it lets
 // through (those typed before it too), the restore on every way out (a
-// stalled output too), Ctrl+Break as SIGINT, answers that come late or
-// never, the hand-off with its cursor report, a terminal too small, a
-// resize, and redirected input and output.
+// stalled output too, and a stop and continue while it is stalled),
+// Ctrl+Break as SIGINT, answers that come late or never, the hand-off with
+// its cursor report and the keys that signal its process group, a
+// terminal too small, a resize, and redirected input and output.
 #include "terminal/tty_terminal.hpp"
 
 #include <fcntl.h>
@@ -30,6 +31,8 @@
 
 #include "terminal/tty_signals.hpp"
 #include "unit/vterm_emulator.hpp"
+#include "vt/terminal_description.hpp"
+#include "vt/way_out.hpp"
 
 namespace {
 
@@ -365,13 +368,12 @@ TEST(TtyTerminalTest, AnEndingSignalDuringASwitchOfModesGivesTheTerminalBack) {
             settings.input_raw = settings.input_saved;
             settings.input_raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);
             settings.write_fd = 1;
-            settings.enter = "\x1b[?7l";
-            settings.leave = "\x1b[?7h";
-            settings.hand_over = "\x1b[?7h";
+            terminal::tty_signals::fill_resets(settings, vt::TerminalDescription::xterm());
             terminal::tty_signals::arm(settings);
             side.report("armed");
             for (;;) {
                 terminal::tty_signals::enter_raw();
+                terminal::tty_signals::take(vt::Taken::Autowrap);
                 terminal::tty_signals::hand_over();
             }
         });
@@ -480,9 +482,12 @@ TEST(TtyTerminalTest, TheFirstScreenGoesOutWithoutWaitingForAnAnswer) {
     ASSERT_TRUE(child.wait_until_shown(sample_screen()));
     const std::size_t query = child.output.find("\x1b[?u\x1b[c");
     ASSERT_NE(query, std::string::npos);
-    Emulator before_the_query(TerminalSize{});
-    before_the_query.feed(std::string_view(child.output).substr(0, query));
-    EXPECT_EQ(before_the_query.mismatch_with(sample_screen()), "");
+    // The query goes first: the frame after it sets the cursor and the
+    // colours, whatever a terminal makes of the query.
+    Emulator after_the_query(TerminalSize{});
+    after_the_query.feed(std::string_view(child.output).substr(query + 7));
+    EXPECT_EQ(after_the_query.mismatch_with(sample_screen()), "");
+    EXPECT_EQ(after_the_query.cursor(), sample_screen().cursor);
 
     child.type("q");
     ASSERT_TRUE(exited_normally(child.wait()));
@@ -531,28 +536,70 @@ TEST(TtyTerminalTest, ALateKeyboardProtocolAnswerStillPushesTheFlagsAndTheEndPop
 // An ending signal while nobody reads the terminal (its output queue full,
 // the program blocked writing to it) still ends the program, with the
 // terminal's modes back; the write of the restore string does not wait.
-TEST(TtyTerminalTest, AnEndingSignalEndsTheProgramWhileItsOutputIsStalled) {
-    PtyChild child(TerminalSize{}, [](const ChildSide& side) {
-        TtyTerminal terminal;
-        Screen screens[2] = {sample_screen(), sample_screen()};
-        for (int row = 1; row <= console::kRows; ++row)
-            put_text(screens[1], row, 1, std::string(console::kColumns, 'x'), 14);
-        side.report("filling");
-        for (int n = 0;; n = 1 - n) terminal.show(screens[n], CursorShape::Underline);
-    });
-    ASSERT_EQ(child.next_result(), "filling");
-    // The child only ever sleeps in a write that waits for room.
-    const auto blocked = [&] {
-        std::ifstream stat_file("/proc/" + std::to_string(child.pid) + "/stat");
-        std::string stat((std::istreambuf_iterator<char>(stat_file)), {});
-        const std::size_t name_end = stat.rfind(')');
-        return name_end != std::string::npos && name_end + 2 < stat.size() &&
-               stat[name_end + 2] == 'S';
-    };
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!blocked() && std::chrono::steady_clock::now() < deadline) usleep(1000);
-    ASSERT_TRUE(blocked());
+// The state letter of a process in /proc (S sleeping, T stopped, ...).
+char process_state(pid_t pid) {
+    std::ifstream stat_file("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(stat_file)), {});
+    const std::size_t name_end = stat.rfind(')');
+    return name_end != std::string::npos && name_end + 2 < stat.size() ? stat[name_end + 2] : '?';
+}
 
+bool reaches_state(pid_t pid, char state, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (process_state(pid) != state && std::chrono::steady_clock::now() < deadline) usleep(1000);
+    return process_state(pid) == state;
+}
+
+// A child that draws until nobody reads its output any more, then sleeps
+// in a write that waits for room.
+void draw_until_stalled(const ChildSide& side) {
+    TtyTerminal terminal;
+    Screen screens[2] = {sample_screen(), sample_screen()};
+    for (int row = 1; row <= console::kRows; ++row)
+        put_text(screens[1], row, 1, std::string(console::kColumns, 'x'), 14);
+    side.report("filling");
+    for (int n = 0;; n = 1 - n) terminal.show(screens[n], CursorShape::Underline);
+}
+
+// `body` in a job of its own, the terminal's foreground one, under the
+// child, which leads the session as a shell does: a stop from outside then
+// stops it (the kernel stops no orphaned process group, as the session
+// leader's own is). The job reports its process id first; the child ends
+// as the job does.
+std::function<void(const ChildSide&)> as_a_job(std::function<void(const ChildSide&)> body) {
+    return [body](const ChildSide& side) {
+        int ready[2];
+        if (pipe(ready) != 0) std::abort();
+        const pid_t job = fork();
+        if (job == 0) {
+            setpgid(0, 0);
+            close(ready[1]);
+            char byte;
+            while (read(ready[0], &byte, 1) < 0 && errno == EINTR) {
+            }
+            body(side);
+            _exit(0);
+        }
+        setpgid(job, job);
+        signal(SIGTTOU, SIG_IGN);
+        tcsetpgrp(0, job);
+        close(ready[1]);
+        side.report(std::to_string(job));
+        int status = 0;
+        while (waitpid(job, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (WIFSIGNALED(status)) {
+            signal(WTERMSIG(status), SIG_DFL);
+            raise(WTERMSIG(status));
+        }
+        _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 1);
+    };
+}
+
+TEST(TtyTerminalTest, AnEndingSignalEndsTheProgramWhileItsOutputIsStalled) {
+    PtyChild child(TerminalSize{}, draw_until_stalled);
+    ASSERT_EQ(child.next_result(), "filling");
+    ASSERT_TRUE(reaches_state(child.pid, 'S', std::chrono::seconds(10)));
     kill(child.pid, SIGTERM);
     const int status = child.wait_without_reading(std::chrono::seconds(2));
     ASSERT_NE(status, -1) << "still running";
@@ -561,6 +608,29 @@ TEST(TtyTerminalTest, AnEndingSignalEndsTheProgramWhileItsOutputIsStalled) {
     EXPECT_TRUE(same_modes(child.modes(), child.modes_at_start));
     // The terminal's open description is shared with the shell: it is left
     // blocking, as it was.
+    EXPECT_EQ(child.file_status_flags() & O_NONBLOCK, 0);
+}
+
+// A stop from outside while nobody reads: the program stops at once with
+// the terminal's modes given back, takes raw mode back when continued
+// (still without waiting for room), and an ending signal still ends it.
+TEST(TtyTerminalTest, AStopAndContinueWhileTheOutputIsStalledNeverBlock) {
+    PtyChild child(TerminalSize{}, as_a_job(draw_until_stalled));
+    const pid_t job = std::stoi(child.next_result());
+    ASSERT_EQ(child.next_result(), "filling");
+    ASSERT_TRUE(reaches_state(job, 'S', std::chrono::seconds(10)));
+    kill(job, SIGTSTP);
+    ASSERT_TRUE(reaches_state(job, 'T', std::chrono::seconds(2))) << "never stopped";
+    EXPECT_TRUE(same_modes(child.modes(), child.modes_at_start));
+    kill(job, SIGCONT);
+    ASSERT_TRUE(reaches_state(job, 'S', std::chrono::seconds(2)));
+    EXPECT_FALSE(same_modes(child.modes(), child.modes_at_start)) << "raw mode not taken back";
+    kill(job, SIGTERM);
+    const int status = child.wait_without_reading(std::chrono::seconds(2));
+    ASSERT_NE(status, -1) << "still running";
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_TRUE(same_modes(child.modes(), child.modes_at_start));
     EXPECT_EQ(child.file_status_flags() & O_NONBLOCK, 0);
 }
 
@@ -644,28 +714,46 @@ TEST(TtyTerminalTest, TheStopKeysAtTheTooSmallNoticeAreCtrlBreak) {
     }
 }
 
-// While the terminal is handed over, Ctrl+C and Ctrl+\\ belong to the
-// program it was handed to: SIGINT and SIGQUIT neither end this one nor
-// count as Ctrl+Break; once it is back, SIGINT is Ctrl+Break again.
+// While the terminal is handed over, Ctrl+C, Ctrl+\\ and Ctrl+Z belong to
+// the program it was handed to (here a process that only waits): the
+// terminal signals the whole process group, and the program neither ends
+// nor stops nor counts a Ctrl+Break, and continues the group again; once
+// it is back, SIGINT is Ctrl+Break again.
 TEST(TtyTerminalTest, TheInterruptKeysBelongToTheProgramHandedTo) {
-    PtyChild child(TerminalSize{}, [](const ChildSide& side) {
-        TtyTerminal terminal;
-        terminal.show(sample_screen(), CursorShape::Underline);
-        terminal.suspend(sample_screen());
-        side.report("handed over");
-        side.wait_for_go();
-        terminal.resume(sample_screen());
-        side.report(terminal.take_break_signal() ? "break" : "none");
-        side.wait_for_go();
-        side.report(describe(terminal.read_key()));
-        terminal.finish(sample_screen());
-    });
-    ASSERT_EQ(child.next_result(), "handed over");
-    kill(child.pid, SIGINT);
-    kill(child.pid, SIGQUIT);
+    PtyChild child(TerminalSize{}, as_a_job([](const ChildSide& side) {
+                       TtyTerminal terminal;
+                       terminal.show(sample_screen(), CursorShape::Underline);
+                       terminal.suspend(sample_screen());
+                       const pid_t handed_to = fork();
+                       if (handed_to == 0) {
+                           // As the interpreter starts it: a stop stops it.
+                           signal(SIGTSTP, SIG_DFL);
+                           signal(SIGINT, SIG_IGN);
+                           signal(SIGQUIT, SIG_IGN);
+                           for (;;) pause();
+                       }
+                       side.report(std::to_string(handed_to));
+                       side.wait_for_go();
+                       kill(handed_to, SIGKILL);
+                       waitpid(handed_to, nullptr, 0);
+                       terminal.resume(sample_screen());
+                       side.report(terminal.take_break_signal() ? "break" : "none");
+                       side.wait_for_go();
+                       side.report(describe(terminal.read_key()));
+                       terminal.finish(sample_screen());
+                   }));
+    const pid_t job = std::stoi(child.next_result());
+    const pid_t handed_to = std::stoi(child.next_result());
+    kill(-job, SIGINT);
+    kill(-job, SIGQUIT);
+    kill(-job, SIGTSTP);
+    EXPECT_FALSE(reaches_state(job, 'T', std::chrono::milliseconds(200)));
+    EXPECT_TRUE(reaches_state(handed_to, 'S', std::chrono::seconds(2)));
+    usleep(100 * 1000);
+    EXPECT_EQ(process_state(handed_to), 'S') << "the program handed to stays stopped";
     child.go();
     EXPECT_EQ(child.next_result(), "none");
-    kill(child.pid, SIGINT);
+    kill(job, SIGINT);
     child.go();
     EXPECT_EQ(child.next_result(), describe(Key::named(KeyName::Break)));
     ASSERT_TRUE(exited_normally(child.wait()));

@@ -1,6 +1,6 @@
-#include "terminal/plain_text.hpp"
+#include "vt/plain_text.hpp"
 
-namespace terminal {
+namespace vt {
 
 std::string plain_text(const console::Screen& screen, const vt::GlyphSet& glyphs) {
     std::string text;
@@ -12,4 +12,4 @@ std::string plain_text(const console::Screen& screen, const vt::GlyphSet& glyphs
     return text;
 }
 
-}  // namespace terminal
+}  // namespace vt

@@ -1,10 +1,10 @@
-#include "terminal/too_small_notice.hpp"
+#include "vt/too_small_notice.hpp"
 
 #include <algorithm>
 #include <string_view>
 #include <vector>
 
-namespace terminal {
+namespace vt {
 
 std::string too_small_notice(int rows, int columns) {
     const std::string text = "Tonequil needs " + std::to_string(kSmallestColumns) + " x " +
@@ -42,4 +42,4 @@ std::string too_small_notice(int rows, int columns) {
     return out;
 }
 
-}  // namespace terminal
+}  // namespace vt

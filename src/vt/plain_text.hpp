@@ -7,10 +7,10 @@
 #include "screen/screen.hpp"
 #include "vt/glyph_set.hpp"
 
-namespace terminal {
+namespace vt {
 
 // Each row's glyphs as `glyphs` has them (the locale's character set),
 // trailing blanks removed, and a line feed after every row.
 std::string plain_text(const console::Screen& screen, const vt::GlyphSet& glyphs);
 
-}  // namespace terminal
+}  // namespace vt
