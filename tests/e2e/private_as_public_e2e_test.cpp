@@ -83,8 +83,10 @@ TEST_F(PrivateAsPublicRun, ShowsWhatATerminalReadingThemAsSentShows) {
             << look(session) << "\nread as sent:\n"
             << expected;
     }
+    // Both end the same way: with the dialler's status.
+    ASSERT_TRUE(reference.wait_for_exit()) << reference.dump();
     ASSERT_TRUE(session.wait_for_exit()) << session.dump();
-    EXPECT_EQ(session.exit_code(), 0);
+    EXPECT_EQ(session.exit_code(), reference.exit_code());
 }
 
 }  // namespace
