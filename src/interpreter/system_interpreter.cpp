@@ -72,6 +72,21 @@ class ChildSignalAtDefault {
     struct sigaction before_ {};
 };
 
+// Ctrl+Z during the hand-off stops the whole job, the interpreter with it,
+// while this program does not stop: nobody would continue the interpreter
+// then, and the program would wait for it for good. A child seen stopped is
+// continued at once (the project's dialler hangs up before it stops, and
+// once continued ends as interrupted).
+int wait_for_end(pid_t child) {
+    for (;;) {
+        int status = 0;
+        if (posix::retry_on_interrupt([&] { return waitpid(child, &status, WUNTRACED); }) != child)
+            return 0;
+        if (!WIFSTOPPED(status)) return shell_status(status);
+        kill(child, SIGCONT);
+    }
+}
+
 }  // namespace
 
 InterpreterOutcome SystemInterpreter::run(const CommandLine& line) {
@@ -121,10 +136,7 @@ InterpreterOutcome SystemInterpreter::run(const CommandLine& line) {
         return failure == ENOMEM || failure == EAGAIN ? InterpreterOutcome::OutOfMemory
                                                       : InterpreterOutcome::NotStarted;
     }
-    int status = 0;
-    exit_status_ = posix::retry_on_interrupt([&] { return waitpid(child, &status, 0); }) == child
-                       ? shell_status(status)
-                       : 0;
+    exit_status_ = wait_for_end(child);
     return InterpreterOutcome::Ran;
 }
 

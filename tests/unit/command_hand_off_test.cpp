@@ -274,6 +274,9 @@ TEST(SystemInterpreter, TheHandOffGivesTheStatusAShellWouldReport) {
          128 + SIGTERM},
         {"the program ended by a signal", CommandLine::program_with_arguments("./ends-by-term", {}),
          128 + SIGTERM},
+        // Stopped as by Ctrl+Z, which stops the whole job but not the program: continued,
+        // and its own status comes back.
+        {"the interpreter stopped", CommandLine::fixed("kill -TSTP $$; exit 5"), 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
