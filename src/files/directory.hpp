@@ -65,11 +65,12 @@ class DirectoryAtStart {
     void size_lists(EntryLists& lists, float entry_count) const;
 
     // Entries 1 to the count (its whole part) into the lists, as
-    // read_entries reads them from the file.
-    void list_entries(float entry_count, EntryLists& lists, const EntryRead& on_entry) const;
+    // read_entries reads them from the file. The values move to the lists:
+    // a second listing finds them empty.
+    void list_entries(float entry_count, EntryLists& lists, const EntryRead& on_entry);
 
   private:
-    std::optional<DirectoryEntry> entry(std::size_t& next_value) const;
+    std::optional<DirectoryEntry> entry(std::size_t& next_value);
 
     int items_ = 0;
     // The values of the items an entry listing can reach, in file order.
