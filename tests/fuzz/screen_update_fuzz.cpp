@@ -102,13 +102,28 @@ class Palette {
     std::array<console::Attribute, kMostColours> colours_{};
 };
 
+// The terminal of a kind, in a UTF-8 locale or a Latin-1 one: the same
+// for every run that picks it, so made once.
+std::shared_ptr<const vt::Capabilities> capabilities_of(int kind, bool latin1_locale) {
+    static std::array<std::shared_ptr<const vt::Capabilities>, 6> made;
+    std::shared_ptr<const vt::Capabilities>& entry =
+        made[static_cast<std::size_t>(kind * 2 + (latin1_locale ? 1 : 0))];
+    if (!entry) {
+        auto capabilities = std::make_shared<vt::Capabilities>();
+        capabilities->terminal = description(kind);
+        if (latin1_locale) capabilities->glyphs = latin1(capabilities->terminal);
+        entry = std::move(capabilities);
+    }
+    return entry;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Input in(data, size);
-    auto capabilities = std::make_shared<vt::Capabilities>();
-    capabilities->terminal = description(in.next(0, 2));
-    if (in.next(0, 1) == 1) capabilities->glyphs = latin1(capabilities->terminal);
+    const int kind = in.next(0, 2);
+    const std::shared_ptr<const vt::Capabilities> capabilities =
+        capabilities_of(kind, in.next(0, 1) == 1);
     const vt::TerminalSize sizes[] = {{25, 80}, {24, 80}, {30, 100}, {20, 60}};
     const vt::TerminalSize terminal_size = sizes[in.next(0, 3)];
     const Palette palette(in);
