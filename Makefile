@@ -165,6 +165,7 @@ format-check:
 bench: build
 	$(BUILD)/bin/screen_bytes_bench
 	$(BUILD)/bin/first_screen_bench
+	$(BUILD)/bin/item_memory_bench
 
 clean:
 	rm -rf $(BUILD) $(DEMO_BUILD) $(SANITIZE_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD)
