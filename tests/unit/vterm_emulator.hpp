@@ -92,7 +92,7 @@ class Emulator {
                 if (without_colours) {
                     if (const std::string wrong = uncoloured_mismatch(row, column, expected);
                         !wrong.empty())
-                        return where.str() + wrong;
+                        return where() + wrong;
                     continue;
                 }
                 const int background = terminal_.pc_colour(c.bg, Layer::Background);
