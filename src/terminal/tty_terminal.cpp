@@ -240,6 +240,7 @@ void TtyTerminal::show(const console::Screen& screen, console::CursorShape curso
     last_cursor_ = cursor;
     shown_ = true;
     left_below_at_.reset();
+    since_hand_off_ = false;
     if (!output_is_tty_ || finished_) return;
     // The query before the frame, which sets the cursor and colours after
     // whatever a terminal makes of it.
@@ -403,6 +404,7 @@ void TtyTerminal::resume(const console::Screen& screen) {
     // hidden cursor are set again.
     updater_.assume_shown(screen, std::nullopt, size_);
     last_screen_ = screen;
+    since_hand_off_ = true;
     last_cursor_ = console::CursorShape::Hidden;
     notice_shown_for_.reset();
     if (too_small()) {
@@ -441,6 +443,13 @@ void TtyTerminal::finish(const console::Screen& screen) {
             // the terminal's cursor; it goes back where the report put it.
             output_ += vt::cursor_position(*left_below_at_);
         } else {
+            // The line end that follows another program's cursor on row
+            // 25 brings in a row below that program's lines, which on a
+            // terminal without bce match the rest only in its own
+            // background.
+            if (since_hand_off_ && screen.scroll_count == last_screen_.scroll_count + 1 &&
+                changed_only_by_line_end(screen))
+                updater_.leave_scrolled_in_blanks();
             draw(screen, last_cursor_);
         }
         tty_signals::append_way_out(vt::WayOut::End, output_);
@@ -458,7 +467,12 @@ void TtyTerminal::finish(const console::Screen& screen) {
 // the line end that follows a cursor on row 25: what comes next goes on
 // where that program left the cursor, not over its last lines.
 bool TtyTerminal::left_below_program_rows(const console::Screen& screen) const {
-    if (!left_below_at_) return false;
+    return left_below_at_ && changed_only_by_line_end(screen);
+}
+
+// Whether `screen` is the last one drawn or taken as shown, but for the
+// line end that follows a cursor on row 25.
+bool TtyTerminal::changed_only_by_line_end(const console::Screen& screen) const {
     console::Screen unchanged = last_screen_;
     if (screen.scroll_count == unchanged.scroll_count + 1)
         console::scroll_rows(unchanged, screen.cell(console::kLastScrollingRow, 1).attribute);

@@ -80,6 +80,7 @@ class TtyTerminal final : public console::Terminal {
     void draw(const console::Screen& screen, console::CursorShape cursor);
     bool too_small() const;
     bool left_below_program_rows(const console::Screen& screen) const;
+    bool changed_only_by_line_end(const console::Screen& screen) const;
     void show_too_small_notice();
 
     bool input_is_tty_ = false;
@@ -102,6 +103,8 @@ class TtyTerminal final : public console::Terminal {
     // program's 25 rows (another program wrote there), until anything is
     // drawn.
     std::optional<console::Position> left_below_at_;
+    // Nothing has been drawn since another program had the terminal.
+    bool since_hand_off_ = false;
     // The input's cooked modes turn Enter (CR) into LF: so they did with
     // the bytes queued before raw mode was set, the first `cooked_bytes_`
     // read since.

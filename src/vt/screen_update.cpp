@@ -176,6 +176,10 @@ void ScreenUpdater::assume_shown(const console::Screen& screen,
         cursor_ = cursor;
 }
 
+void ScreenUpdater::leave_scrolled_in_blanks() {
+    leave_scrolled_in_blanks_ = true;
+}
+
 void ScreenUpdater::update(const console::Screen& model, console::CursorShape cursor,
                            TerminalSize size, std::string& out) {
     // Without colours the cells are drawn as they can look there.
@@ -211,6 +215,7 @@ void ScreenUpdater::update(const console::Screen& model, console::CursorShape cu
     } else if (next.scroll_count > shown_.scroll_count) {
         scroll(next, next.scroll_count - shown_.scroll_count, out);
     }
+    leave_scrolled_in_blanks_ = false;
     shown_.scroll_count = next.scroll_count;
     draw_changes(next, out);
     place_cursor(next, cursor, out);
@@ -281,6 +286,8 @@ void ScreenUpdater::scroll(const console::Screen& next, std::uint64_t count, std
                 unknown_[cell_index(row, column)] = was_unknown;
             } else if (in_colour) {
                 set_shown(row, column, console::Cell{' ', *colours_});
+            } else if (leave_scrolled_in_blanks_ && is_blank_glyph(next.cell(row, column).byte)) {
+                set_shown(row, column, next.cell(row, column));
             } else {
                 unknown_[cell_index(row, column)] = true;
             }

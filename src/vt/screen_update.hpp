@@ -89,6 +89,12 @@ class ScreenUpdater {
     void assume_shown(const console::Screen& screen, std::optional<console::Position> cursor,
                       TerminalSize size);
 
+    // The rows that the next update scrolls in continue another program's
+    // lines: where the terminal brings them in its own background (no
+    // bce), the program's blanks there are left as they came instead of
+    // drawn in the program's colours, as the other program's lines are.
+    void leave_scrolled_in_blanks();
+
   private:
     int visible_rows() const;
     int visible_columns() const;
@@ -183,6 +189,7 @@ class ScreenUpdater {
     // in colour left them in the terminal's own background.
     std::bitset<console::kRows * console::kColumns> unknown_;
     bool screen_known_ = false;
+    bool leave_scrolled_in_blanks_ = false;  // for the next update only
     bool modes_set_ = false;
     TerminalSize size_;
     std::optional<console::Attribute> colours_;  // the terminal's current SGR colours

@@ -297,8 +297,9 @@ TEST_P(InTmux, PageWithASilentDiallerGivesThePaneItsColoursBack) {
 // A dialler that writes more lines than the screen holds, on a terminal
 // whose description lacks bce (tmux's own and GNU screen's): the program
 // hands over the terminal's own background, so no cell of the dialler's
-// lines, those it scrolled in included, shows the program's black. With
-// bce (xterm-256color) the hand-off keeps the program's colours.
+// lines, those it scrolled in included, nor the row the shell goes on after
+// them, shows the program's black. With bce (xterm-256color) the hand-off
+// keeps the program's colours.
 TEST_P(InTmux, AChattyDiallerWritesOnTheTerminalsOwnBackgroundWithoutBce) {
     std::filesystem::create_directory(directory.file("bin"));
     directory.write_script(
@@ -329,6 +330,15 @@ TEST_P(InTmux, AChattyDiallerWritesOnTheTerminalsOwnBackgroundWithoutBce) {
         }
     }
     EXPECT_GT(lines, 20) << pane->dump();
+    // The dialler left its cursor on row 25, so the program's line end
+    // brought in the row the shell goes on; without bce it is in the
+    // terminal's own background too.
+    if (!erases_in_colour)
+        for (int column = 1; column <= pane->columns(); ++column) {
+            const int background = pane->cell(pane->cursor_row(), column).background;
+            if (background == testing_support::kUnreportedColour) continue;
+            EXPECT_NE(background, 0) << "shell's row, column " << column << "\n" << pane->dump();
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(TermsAndLocales, InTmux,
