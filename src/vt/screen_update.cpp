@@ -25,7 +25,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -115,12 +117,31 @@ console::Screen ScreenUpdater::as_shown(const console::Screen& screen) const {
 }
 
 bool ScreenUpdater::shows(int row, int column, const console::Cell& cell) const {
-    return !unknown_[cell_index(row, column)] && looks_same(shown_.cell(row, column), cell);
+    return !is_unknown(row, column) && looks_same(shown_.cell(row, column), cell);
+}
+
+bool ScreenUpdater::is_unknown(int row, int column) const {
+    return unknown_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
+}
+
+void ScreenUpdater::set_unknown(int row, int column, bool unknown) {
+    unknown_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)] = unknown;
+}
+
+// Whether every cell of the row is known and the same as in `next`: most
+// rows of an update, and much quicker to tell than cell by cell.
+bool ScreenUpdater::shows_row(const console::Screen& next, int row) const {
+    static_assert(std::has_unique_object_representations_v<console::Cell>,
+                  "cells compare as their bytes");
+    if (unknown_[static_cast<std::size_t>(row - 1)].any()) return false;
+    const auto columns = static_cast<std::size_t>(visible_columns());
+    return std::memcmp(shown_.row(row).data(), next.row(row).data(),
+                       columns * sizeof(console::Cell)) == 0;
 }
 
 void ScreenUpdater::set_shown(int row, int column, const console::Cell& cell) {
     shown_.cell(row, column) = cell;
-    unknown_[cell_index(row, column)] = false;
+    set_unknown(row, column, false);
 }
 
 void ScreenUpdater::forget() {
@@ -169,7 +190,7 @@ void ScreenUpdater::assume_shown(const console::Screen& screen,
     forget_cursor();
     size_ = size;
     shown_ = terminal().colours ? screen : as_shown(screen);
-    unknown_.reset();
+    for (std::bitset<console::kColumns>& row : unknown_) row.reset();
     screen_known_ = true;
     if (cursor && cursor->row >= 1 && cursor->row <= size_.rows && cursor->column >= 1 &&
         cursor->column <= size_.columns)
@@ -238,7 +259,7 @@ void ScreenUpdater::repaint_from_blank(const console::Screen& next, std::string&
         // of the program's has: every cell is drawn after it.
         reset_colours(out);
         out += "\x1b[2J";
-        unknown_.set();
+        for (std::bitset<console::kColumns>& row : unknown_) row.set();
         return;
     }
     // The first SGR sends every part; taking the first drawn cell's
@@ -247,7 +268,9 @@ void ScreenUpdater::repaint_from_blank(const console::Screen& next, std::string&
     out += "\x1b[2J";
     const console::Cell blank{' ', console::make_attribute(7, background)};
     for (int row = 1; row <= console::kRows; ++row)
-        for (int column = 1; column <= console::kColumns; ++column) set_shown(row, column, blank);
+        for (int column = 1; column <= console::kColumns; ++column)
+            shown_.cell(row, column) = blank;
+    for (std::bitset<console::kColumns>& row : unknown_) row.reset();
 }
 
 // Scrolls the terminal's region by line feeds at its bottom margin (every
@@ -276,15 +299,47 @@ void ScreenUpdater::scroll(const console::Screen& next, std::uint64_t count, std
     for (int row = 1; row <= bottom; ++row)
         for (int column = 1; column <= console::kColumns; ++column) {
             if (row + n <= bottom) {
-                const bool was_unknown = unknown_[cell_index(row + n, column)];
+                const bool was_unknown = is_unknown(row + n, column);
                 set_shown(row, column, shown_.cell(row + n, column));
-                unknown_[cell_index(row, column)] = was_unknown;
+                set_unknown(row, column, was_unknown);
             } else if (in_colour) {
                 set_shown(row, column, console::Cell{' ', *colours_});
             } else {
-                unknown_[cell_index(row, column)] = true;
+                set_unknown(row, column, true);
             }
         }
+}
+
+// Which rows hold a cell the terminal does not show yet, and the colours
+// and kinds of glyph of the changed cells. The passes that follow leave
+// every other row alone: drawing or erasing touches only the row it is
+// on, so a row that shows right before them still does after each.
+ScreenUpdater::Changes ScreenUpdater::find_changes(const console::Screen& next) {
+    Changes changes;
+    if (colours_) changes.colours.push_back(*colours_);
+    rows_changed_.reset();
+    for (int row = 1; row <= visible_rows(); ++row) {
+        if (shows_row(next, row)) continue;
+        for (int column = 1; column <= visible_columns(); ++column) {
+            const console::Cell& cell = next.cell(row, column);
+            if (shows(row, column, cell)) continue;
+            rows_changed_[static_cast<std::size_t>(row - 1)] = true;
+            if (is_blank_glyph(cell.byte)) continue;
+            changes.line_drawing = changes.line_drawing || is_line_drawing(cell);
+            if (std::find(changes.colours.begin(), changes.colours.end(), cell.attribute) ==
+                changes.colours.end())
+                changes.colours.push_back(cell.attribute);
+        }
+    }
+    return changes;
+}
+
+bool ScreenUpdater::given_up(const std::string& drawn) const {
+    return drawn.size() >= give_up_at_;
+}
+
+bool ScreenUpdater::row_changed(int row) const {
+    return rows_changed_[static_cast<std::size_t>(row - 1)];
 }
 
 // Draws the changed cells in the cheapest of up to three orders: row by
@@ -301,54 +356,50 @@ void ScreenUpdater::scroll(const console::Screen& next, std::uint64_t count, std
 // the frame's sides on vt220) drawing its glyphs together saves more than
 // the moves back to them cost (2607 bytes instead of 2705 there).
 void ScreenUpdater::draw_changes(const console::Screen& next, std::string& out) {
-    std::vector<console::Attribute> colours;
-    if (colours_) colours.push_back(*colours_);
-    bool line_drawing = false;
-    for (int row = 1; row <= visible_rows(); ++row)
-        for (int column = 1; column <= visible_columns(); ++column) {
-            const console::Cell& cell = next.cell(row, column);
-            if (is_blank_glyph(cell.byte) || shows(row, column, cell)) continue;
-            line_drawing = line_drawing || is_line_drawing(cell);
-            if (std::find(colours.begin(), colours.end(), cell.attribute) == colours.end())
-                colours.push_back(cell.attribute);
-        }
-    const bool by_colour = colours.size() > 1;
-    if (!by_colour && !line_drawing) {
+    const Changes changes = find_changes(next);
+    const bool by_colour = changes.colours.size() > 1;
+    if (!by_colour && !changes.line_drawing) {
         draw_pass(next, CellsToDraw{}, out);
         return;
     }
     std::optional<ScreenUpdater> best;
     std::string best_bytes;
-    const auto consider = [&](ScreenUpdater&& drawn, std::string&& bytes) {
+    const auto attempt = [&](Order order) {
+        ScreenUpdater drawn = *this;
+        // As long as the shortest so far, a drawing can no longer win.
+        if (best) drawn.give_up_at_ = best_bytes.size();
+        std::string bytes;
+        drawn.draw_in(order, next, changes, bytes);
         if (best && bytes.size() >= best_bytes.size()) return;
         best.emplace(std::move(drawn));
         best_bytes = std::move(bytes);
     };
-    {
-        ScreenUpdater drawn = *this;
-        std::string bytes;
-        drawn.draw_pass(next, CellsToDraw{}, bytes);
-        consider(std::move(drawn), std::move(bytes));
-    }
-    if (by_colour) {
-        ScreenUpdater drawn = *this;
-        std::string bytes;
-        drawn.draw_pass(next, CellsToDraw{CellsToDraw::Kind::Blanks}, bytes);
-        for (const console::Attribute colour : colours)
-            drawn.draw_colour(next, colour, CellsToDraw::Glyphs::Any, bytes);
-        consider(std::move(drawn), std::move(bytes));
-    }
-    if (line_drawing) {
-        ScreenUpdater drawn = *this;
-        std::string bytes;
-        drawn.draw_pass(next,
-                        CellsToDraw{CellsToDraw::Kind::All, 0, CellsToDraw::Glyphs::NotLineDrawing},
-                        bytes);
-        drawn.draw_line_drawing(next, colours, bytes);
-        consider(std::move(drawn), std::move(bytes));
-    }
+    attempt(Order::ByRow);
+    if (by_colour) attempt(Order::ByColour);
+    if (changes.line_drawing) attempt(Order::LineDrawingLast);
     *this = std::move(*best);
+    give_up_at_ = std::string::npos;
     out += best_bytes;
+}
+
+void ScreenUpdater::draw_in(Order order, const console::Screen& next, const Changes& changes,
+                            std::string& out) {
+    switch (order) {
+        case Order::ByRow:
+            draw_pass(next, CellsToDraw{}, out);
+            return;
+        case Order::ByColour:
+            draw_pass(next, CellsToDraw{CellsToDraw::Kind::Blanks}, out);
+            for (const console::Attribute colour : changes.colours)
+                draw_colour(next, colour, CellsToDraw::Glyphs::Any, out);
+            return;
+        case Order::LineDrawingLast:
+            draw_pass(next,
+                      CellsToDraw{CellsToDraw::Kind::All, 0, CellsToDraw::Glyphs::NotLineDrawing},
+                      out);
+            draw_line_drawing(next, changes.colours, out);
+            return;
+    }
 }
 
 // The changed cells of one colour, run by run, each time going on with
@@ -357,6 +408,7 @@ void ScreenUpdater::draw_changes(const console::Screen& next, std::string& out) 
 // hundred runs the search would cost more than it saves.
 void ScreenUpdater::draw_colour(const console::Screen& next, console::Attribute colour,
                                 CellsToDraw::Glyphs glyphs, std::string& out) {
+    if (given_up(out)) return;
     struct Run {
         int row;
         int first;
@@ -368,7 +420,8 @@ void ScreenUpdater::draw_colour(const console::Screen& next, console::Attribute 
         return !is_blank_glyph(cell.byte) && cell.attribute == colour && takes(glyphs, cell) &&
                !shows(row, column, cell);
     };
-    for (int row = 1; row <= visible_rows(); ++row)
+    for (int row = 1; row <= visible_rows(); ++row) {
+        if (!row_changed(row)) continue;
         for (int column = 1; column <= visible_columns(); ++column) {
             if (!wanted(row, column)) continue;
             Run run{row, column, column};
@@ -376,6 +429,7 @@ void ScreenUpdater::draw_colour(const console::Screen& next, console::Attribute 
             runs.push_back(run);
             column = run.last;
         }
+    }
     constexpr std::size_t kMostRunsSearched = 200;
     if (runs.size() > kMostRunsSearched) {
         draw_pass(next, CellsToDraw{CellsToDraw::Kind::OneColour, colour, glyphs}, out);
@@ -393,6 +447,7 @@ void ScreenUpdater::draw_colour(const console::Screen& next, console::Attribute 
                 best_cost = cost;
             }
         }
+        if (given_up(out)) return;
         drawn[best] = true;
         const Run& run = runs[best];
         move_to(console::Position{run.row, run.first}, out);
@@ -420,13 +475,15 @@ void ScreenUpdater::draw_line_drawing(const console::Screen& next,
                                       const std::vector<console::Attribute>& colours,
                                       std::string& out) {
     std::vector<console::Attribute> drawn = colours;
-    for (int row = 1; row <= visible_rows(); ++row)
+    for (int row = 1; row <= visible_rows(); ++row) {
+        if (!row_changed(row)) continue;
         for (int column = 1; column <= visible_columns(); ++column) {
             const console::Cell& cell = next.cell(row, column);
             if (is_line_drawing(cell) && !shows(row, column, cell) &&
                 std::find(drawn.begin(), drawn.end(), cell.attribute) == drawn.end())
                 drawn.push_back(cell.attribute);
         }
+    }
     for (const console::Attribute colour : drawn)
         draw_colour(next, colour, CellsToDraw::Glyphs::LineDrawingOnly, out);
 }
@@ -449,6 +506,8 @@ bool ScreenUpdater::wanted(CellsToDraw which, const console::Cell& cell) const {
 void ScreenUpdater::draw_pass(const console::Screen& next, CellsToDraw which, std::string& out) {
     const int columns = visible_columns();
     for (int row = 1; row <= visible_rows(); ++row) {
+        if (given_up(out)) return;
+        if (!row_changed(row)) continue;
         int column = 1;
         while (column <= columns) {
             const console::Cell& cell = next.cell(row, column);
@@ -693,7 +752,7 @@ std::optional<std::string> ScreenUpdater::rewritten(int row, int from, int to,
     if (!colours_) return std::nullopt;
     std::string text;
     for (int column = from; column < to; ++column) {
-        if (unknown_[cell_index(row, column)]) return std::nullopt;
+        if (is_unknown(row, column)) return std::nullopt;
         const console::Cell& cell = shown_.cell(row, column);
         if (is_blank_glyph(cell.byte)) {
             if (console::background_of(cell.attribute) != console::background_of(*colours_) ||

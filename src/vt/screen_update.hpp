@@ -23,6 +23,7 @@
 // outside UTF-8.
 #pragma once
 
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <memory>
@@ -99,6 +100,20 @@ class ScreenUpdater {
     void repaint_from_blank(const console::Screen& next, std::string& out);
     void scroll(const console::Screen& next, std::uint64_t count, std::string& out);
     void draw_changes(const console::Screen& next, std::string& out);
+    struct Changes {
+        // The current colours first, where they are known.
+        std::vector<console::Attribute> colours;
+        bool line_drawing = false;
+    };
+    Changes find_changes(const console::Screen& next);
+    bool row_changed(int row) const;
+    // The orders draw_changes tries: row by row; the blanks, then colour by
+    // colour; row by row with the line-drawing glyphs last.
+    enum class Order { ByRow, ByColour, LineDrawingLast };
+    void draw_in(Order order, const console::Screen& next, const Changes& changes,
+                 std::string& out);
+    // Whether a drawing tried has grown to where it loses to one before.
+    bool given_up(const std::string& drawn) const;
     // Which of the changed cells one pass over the screen draws.
     struct CellsToDraw {
         enum class Kind { All, Blanks, OneColour };
@@ -168,12 +183,12 @@ class ScreenUpdater {
     }
     const TerminalDescription& terminal() const { return capabilities_->terminal; }
 
-    static std::size_t cell_index(int row, int column) {
-        return static_cast<std::size_t>((row - 1) * console::kColumns + (column - 1));
-    }
     // Whether the terminal is known to show `cell` there.
     bool shows(int row, int column, const console::Cell& cell) const;
     void set_shown(int row, int column, const console::Cell& cell);
+    bool shows_row(const console::Screen& next, int row) const;
+    bool is_unknown(int row, int column) const;
+    void set_unknown(int row, int column, bool unknown);
 
     std::shared_ptr<const Capabilities> capabilities_;
     bool line_drawing_on_ = false;
@@ -181,7 +196,13 @@ class ScreenUpdater {
     console::Screen shown_;
     // Cells whose look is not known: a clear or a scroll without erasing
     // in colour left them in the terminal's own background.
-    std::bitset<console::kRows * console::kColumns> unknown_;
+    std::array<std::bitset<console::kColumns>, console::kRows> unknown_{};
+    // The rows find_changes found not shown right: the only ones the passes
+    // of one update look at.
+    std::bitset<console::kRows> rows_changed_;
+    // The length at which the drawing being tried stops: one as long has
+    // been found (none outside draw_changes).
+    std::size_t give_up_at_ = std::string::npos;
     bool screen_known_ = false;
     bool modes_set_ = false;
     TerminalSize size_;
