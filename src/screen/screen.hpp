@@ -64,6 +64,9 @@ class Screen {
     Cell& cell(int row, int column) { return cells_[index(row, column)]; }
     const Cell& cell(int row, int column) const { return cells_[index(row, column)]; }
     // A row's cells, columns 1 to kColumns.
+    std::span<Cell, kColumns> row(int row) {
+        return std::span<Cell, kColumns>(&cells_[index(row, 1)], kColumns);
+    }
     std::span<const Cell, kColumns> row(int row) const {
         return std::span<const Cell, kColumns>(&cells_[index(row, 1)], kColumns);
     }

@@ -124,6 +124,11 @@ bool ScreenUpdater::is_unknown(int row, int column) const {
     return unknown_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
 }
 
+bool ScreenUpdater::row_has_unknown(int row) const {
+    const auto& cells = unknown_[static_cast<std::size_t>(row - 1)];
+    return std::memchr(cells.data(), true, cells.size()) != nullptr;
+}
+
 void ScreenUpdater::set_unknown(int row, int column, bool unknown) {
     unknown_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)] = unknown;
 }
@@ -133,7 +138,7 @@ void ScreenUpdater::set_unknown(int row, int column, bool unknown) {
 bool ScreenUpdater::shows_row(const console::Screen& next, int row) const {
     static_assert(std::has_unique_object_representations_v<console::Cell>,
                   "cells compare as their bytes");
-    if (unknown_[static_cast<std::size_t>(row - 1)].any()) return false;
+    if (row_has_unknown(row)) return false;
     const auto columns = static_cast<std::size_t>(visible_columns());
     return std::memcmp(shown_.row(row).data(), next.row(row).data(),
                        columns * sizeof(console::Cell)) == 0;
@@ -158,28 +163,6 @@ void ScreenUpdater::forget_cursor() {
     cursor_shape_.reset();
 }
 
-void ScreenUpdater::give_back(std::string& out) {
-    if (line_drawing_on_) out += terminal().end_line_drawing;
-    line_drawing_on_ = false;
-    if (modes_set_) {
-        // CSI r homes the cursor: it is saved and restored around it.
-        if (region_bottom() != 0)
-            out +=
-                "\x1b"
-                "7\x1b[r\x1b"
-                "8";
-        if (terminal().autowrap_switch) out += "\x1b[?7h";
-        modes_set_ = false;
-    }
-    if (cursor_shape_) out += terminal().cursor_shape_reset;
-    cursor_shape_.reset();
-    if (terminal().cursor_hiding && cursor_visible_ != true) out += "\x1b[?25h";
-    cursor_visible_ = true;
-    // Also where the colours are not known (another program drew
-    // meanwhile): they may be anything but the terminal's own.
-    reset_colours(out);
-}
-
 void ScreenUpdater::forget_modes() {
     modes_set_ = false;
 }
@@ -190,7 +173,7 @@ void ScreenUpdater::assume_shown(const console::Screen& screen,
     forget_cursor();
     size_ = size;
     shown_ = terminal().colours ? screen : as_shown(screen);
-    for (std::bitset<console::kColumns>& row : unknown_) row.reset();
+    for (auto& row : unknown_) row.fill(false);
     screen_known_ = true;
     if (cursor && cursor->row >= 1 && cursor->row <= size_.rows && cursor->column >= 1 &&
         cursor->column <= size_.columns)
@@ -259,7 +242,7 @@ void ScreenUpdater::repaint_from_blank(const console::Screen& next, std::string&
         // of the program's has: every cell is drawn after it.
         reset_colours(out);
         out += "\x1b[2J";
-        for (std::bitset<console::kColumns>& row : unknown_) row.set();
+        for (auto& row : unknown_) row.fill(true);
         return;
     }
     // The first SGR sends every part; taking the first drawn cell's
@@ -270,7 +253,7 @@ void ScreenUpdater::repaint_from_blank(const console::Screen& next, std::string&
     for (int row = 1; row <= console::kRows; ++row)
         for (int column = 1; column <= console::kColumns; ++column)
             shown_.cell(row, column) = blank;
-    for (std::bitset<console::kColumns>& row : unknown_) row.reset();
+    for (auto& row : unknown_) row.fill(false);
 }
 
 // Scrolls the terminal's region by line feeds at its bottom margin (every

@@ -72,12 +72,6 @@ class ScreenUpdater {
     // the terminal back meanwhile).
     void forget_cursor();
 
-    // Appends what gives the terminal its own settings back at the end:
-    // only what the program changed (the line-drawing set, the scroll
-    // region, autowrap, the cursor's shape and visibility), and the
-    // colours unless they are known to be the terminal's own.
-    void give_back(std::string& out);
-
     // The scroll region and autowrap were given back to the terminal's
     // defaults (the hand-off): the next update sets them again. They move
     // nothing and change no colour when given back with the cursor saved.
@@ -188,6 +182,7 @@ class ScreenUpdater {
     void set_shown(int row, int column, const console::Cell& cell);
     bool shows_row(const console::Screen& next, int row) const;
     bool is_unknown(int row, int column) const;
+    bool row_has_unknown(int row) const;
     void set_unknown(int row, int column, bool unknown);
 
     std::shared_ptr<const Capabilities> capabilities_;
@@ -196,7 +191,7 @@ class ScreenUpdater {
     console::Screen shown_;
     // Cells whose look is not known: a clear or a scroll without erasing
     // in colour left them in the terminal's own background.
-    std::array<std::bitset<console::kColumns>, console::kRows> unknown_{};
+    std::array<std::array<bool, console::kColumns>, console::kRows> unknown_{};
     // The rows find_changes found not shown right: the only ones the passes
     // of one update look at.
     std::bitset<console::kRows> rows_changed_;

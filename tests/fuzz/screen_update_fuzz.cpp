@@ -16,6 +16,7 @@
 
 #include "fuzz/fuzz_check.hpp"
 #include "screen/screen.hpp"
+#include "support/drawn_way_out.hpp"
 #include "support/output_rules.hpp"
 #include "unit/vterm_emulator.hpp"
 #include "values/code_page.hpp"
@@ -184,7 +185,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case 6: {  // a hand-off: another program leaves colours set
                 std::string bytes;
                 updater.update(screen, console::CursorShape::Underline, terminal_size, bytes);
-                updater.give_back(bytes);
+                bytes += testing_support::drawn_way_out(*capabilities);
                 send(bytes);
                 FUZZ_CHECK(rules.colours_are_default());
                 send("\x1b[" + std::to_string(30 + in.next(0, 7)) + ";" +
@@ -214,7 +215,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::string bytes;
     updater.update(screen, console::CursorShape::Underline, terminal_size, bytes);
-    updater.give_back(bytes);
+    bytes += testing_support::drawn_way_out(*capabilities);
     send(bytes);
     FUZZ_CHECK(rules.broken().empty());
     FUZZ_CHECK(rules.colours_are_default());
