@@ -72,6 +72,12 @@ console::Attribute with_background(console::Attribute a, int background) {
     return static_cast<console::Attribute>((a & ~0x70) | ((background & 7) << 4));
 }
 
+// How a blank goes out: a space, outside the line-drawing set.
+const GlyphSet::Glyph& blank_glyph() {
+    static const GlyphSet::Glyph blank{" ", false};
+    return blank;
+}
+
 void append_number(int n, std::string& out) {
     out += std::to_string(n);
 }
@@ -624,6 +630,24 @@ std::size_t ScreenUpdater::redraw_costs(const console::Screen& next, int row, in
     return cost;
 }
 
+// After the first of cells `column` to `same_end`, all alike, the rest as a
+// repeat where the terminal has one and it is shorter.
+bool ScreenUpdater::repeated_after_first(const console::Screen& next, int row, int column,
+                                         int same_end, std::string& out) {
+    const int repeats = same_end - column;
+    if (repeats == 0 || !terminal().repeats) return false;
+    // Without autowrap switched off, a repeat into the last column would
+    // leave a wrap pending after it.
+    if (!terminal().autowrap_switch && same_end >= size_.columns) return false;
+    const console::Cell& cell = next.cell(row, column);
+    const GlyphSet::Glyph& glyph = is_blank_glyph(cell.byte) ? blank_glyph() : glyph_of(cell.byte);
+    if (!may_repeat(glyph.text, glyph.line_drawing)) return false;
+    const std::string repeated = repeat(repeats);
+    if (repeated.size() >= static_cast<std::size_t>(repeats) * glyph.text.size()) return false;
+    out += repeated;
+    return true;
+}
+
 void ScreenUpdater::write_cells(const console::Screen& next, int row, int first, int last,
                                 std::string& out) {
     int column = first;
@@ -632,17 +656,7 @@ void ScreenUpdater::write_cells(const console::Screen& next, int row, int first,
         int same_end = column;
         while (same_end < last && looks_same(next.cell(row, same_end + 1), cell)) ++same_end;
         write_cell(row, column, cell, out);
-        const int repeats = same_end - column;
-        const GlyphSet::Glyph blank{" ", false};
-        const GlyphSet::Glyph& glyph = is_blank_glyph(cell.byte) ? blank : glyph_of(cell.byte);
-        const std::string repeated = repeat(repeats);
-        // Without autowrap switched off, a repeat into the last column
-        // would leave a wrap pending after it.
-        const bool repeat_fits = terminal().autowrap_switch || same_end < size_.columns;
-        if (repeats > 0 && terminal().repeats && repeat_fits &&
-            may_repeat(glyph.text, glyph.line_drawing) &&
-            repeated.size() < static_cast<std::size_t>(repeats) * glyph.text.size()) {
-            out += repeated;
+        if (repeated_after_first(next, row, column, same_end, out)) {
             for (int c = column + 1; c <= same_end; ++c)
                 set_shown(row, c, shown_.cell(row, column));
             if (cursor_) cursor_ = console::Position{row, std::min(same_end + 1, size_.columns)};
@@ -674,7 +688,7 @@ void ScreenUpdater::write_cell(int row, int column, const console::Cell& cell, s
         return;
     if (is_blank_glyph(cell.byte)) {
         set_background(console::background_of(cell.attribute), out);
-        switch_line_drawing(GlyphSet::Glyph{" ", false}, out);
+        switch_line_drawing(blank_glyph(), out);
         out += ' ';
         set_shown(row, column, console::Cell{' ', *colours_});
     } else {

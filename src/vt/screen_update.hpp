@@ -169,6 +169,8 @@ class ScreenUpdater {
     // Writes cells `first` to `last` of a row as they are in `next`, a run
     // of one glyph as the glyph and a repeat where that is shorter.
     void write_cells(const console::Screen& next, int row, int first, int last, std::string& out);
+    bool repeated_after_first(const console::Screen& next, int row, int column, int same_end,
+                              std::string& out);
     // The line-drawing set switched on or off for a glyph, as it needs.
     void switch_line_drawing(const GlyphSet::Glyph& glyph, std::string& out);
     bool writes_as_is(const GlyphSet::Glyph& glyph) const;
