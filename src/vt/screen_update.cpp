@@ -307,11 +307,16 @@ ScreenUpdater::Changes ScreenUpdater::find_changes(const console::Screen& next) 
     Changes changes;
     if (colours_) changes.colours.push_back(*colours_);
     rows_changed_.reset();
+    const auto columns = static_cast<std::size_t>(visible_columns());
     for (int row = 1; row <= visible_rows(); ++row) {
         if (shows_row(next, row)) continue;
-        for (int column = 1; column <= visible_columns(); ++column) {
-            const console::Cell& cell = next.cell(row, column);
-            if (shows(row, column, cell)) continue;
+        // shows(), a row at a time.
+        const auto shown = shown_.row(row);
+        const auto cells = next.row(row);
+        const auto& unknown = unknown_[static_cast<std::size_t>(row - 1)];
+        for (std::size_t at = 0; at < columns; ++at) {
+            const console::Cell& cell = cells[at];
+            if (!unknown[at] && looks_same(shown[at], cell)) continue;
             rows_changed_[static_cast<std::size_t>(row - 1)] = true;
             if (is_blank_glyph(cell.byte)) continue;
             changes.line_drawing = changes.line_drawing || is_line_drawing(cell);
