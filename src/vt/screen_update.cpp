@@ -547,10 +547,6 @@ BlankCosts ScreenUpdater::blanking_costs(const console::Screen& next, CellsToDra
     const int background = console::background_of(next.cell(row, run.first).attribute);
     BlankCosts costs;
     costs.written = written_blanks_cost(run.length(), terminal().repeats);
-    // Erasing fills in the terminal's own background where it does not
-    // erase in colour, and no cell of the program's has that: there the
-    // blanks are written.
-    if (!erases_in_colour()) return costs;
     if (run.to_edge) {
         costs.erased_to_end = kEraseToEnd.size();
     } else if (terminal().erases_characters) {
@@ -574,6 +570,10 @@ BlankCosts ScreenUpdater::blanking_costs(const console::Screen& next, CellsToDra
 // at once where that is shorter than writing it.
 std::optional<int> ScreenUpdater::erase_blanks(const console::Screen& next, CellsToDraw which,
                                                int row, int column, std::string& out) {
+    // Erasing fills in the terminal's own background where it does not
+    // erase in colour, and no cell of the program's has that: there the
+    // blanks are written.
+    if (!erases_in_colour()) return std::nullopt;
     const BlankRun run = blank_run(next, row, column);
     const int background = console::background_of(next.cell(row, column).attribute);
     switch (cheapest_blanking(blanking_costs(next, which, row, run))) {
