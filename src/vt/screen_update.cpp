@@ -256,9 +256,7 @@ void ScreenUpdater::repaint_from_blank(const console::Screen& next, std::string&
     set_colours(with_background(first_drawn.value_or(console::kNormalAttribute), background), out);
     out += "\x1b[2J";
     const console::Cell blank{' ', console::make_attribute(7, background)};
-    for (int row = 1; row <= console::kRows; ++row)
-        for (int column = 1; column <= console::kColumns; ++column)
-            shown_.cell(row, column) = blank;
+    for (int row = 1; row <= console::kRows; ++row) std::ranges::fill(shown_.row(row), blank);
     for (auto& row : unknown_) row.fill(false);
 }
 
@@ -285,18 +283,18 @@ void ScreenUpdater::scroll(const console::Screen& next, std::uint64_t count, std
     }
     move_to(console::Position{bottom, cursor_ ? cursor_->column : 1}, out);
     out.append(static_cast<std::size_t>(n), '\n');
-    for (int row = 1; row <= bottom; ++row)
-        for (int column = 1; column <= console::kColumns; ++column) {
-            if (row + n <= bottom) {
-                const bool was_unknown = is_unknown(row + n, column);
-                set_shown(row, column, shown_.cell(row + n, column));
-                set_unknown(row, column, was_unknown);
-            } else if (in_colour) {
-                set_shown(row, column, console::Cell{' ', *colours_});
-            } else {
-                set_unknown(row, column, true);
-            }
+    for (int row = 1; row <= bottom; ++row) {
+        std::array<bool, console::kColumns>& unknown = unknown_[static_cast<std::size_t>(row - 1)];
+        if (row + n <= bottom) {
+            std::ranges::copy(shown_.row(row + n), shown_.row(row).begin());
+            unknown = unknown_[static_cast<std::size_t>(row + n - 1)];
+        } else if (in_colour) {
+            std::ranges::fill(shown_.row(row), console::Cell{' ', *colours_});
+            unknown.fill(false);
+        } else {
+            unknown.fill(true);
         }
+    }
 }
 
 // Which rows hold a cell the terminal does not show yet, and the colours
