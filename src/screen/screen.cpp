@@ -1,5 +1,7 @@
 #include "screen/screen.hpp"
 
+#include <algorithm>
+
 #include "values/code_page.hpp"
 
 namespace console {
@@ -38,8 +40,7 @@ void line_end(Screen& screen, Attribute attribute) {
 
 void scroll_rows(Screen& screen, Attribute attribute) {
     for (int row = 1; row < kLastScrollingRow; ++row)
-        for (int column = 1; column <= kColumns; ++column)
-            screen.cell(row, column) = screen.cell(row + 1, column);
+        std::ranges::copy(screen.row(row + 1), screen.row(row).begin());
     blank_rows(screen, kLastScrollingRow, kLastScrollingRow, attribute);
     ++screen.scroll_count;
 }

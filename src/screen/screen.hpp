@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace console {
@@ -62,6 +63,13 @@ class Screen {
   public:
     Cell& cell(int row, int column) { return cells_[index(row, column)]; }
     const Cell& cell(int row, int column) const { return cells_[index(row, column)]; }
+    // A row's cells, columns 1 to kColumns.
+    std::span<Cell, kColumns> row(int row) {
+        return std::span<Cell, kColumns>(&cells_[index(row, 1)], kColumns);
+    }
+    std::span<const Cell, kColumns> row(int row) const {
+        return std::span<const Cell, kColumns>(&cells_[index(row, 1)], kColumns);
+    }
 
     // The row as UTF-8 text, trailing blanks removed.
     std::string row_text(int row) const;

@@ -50,6 +50,53 @@ bool ansi_cursor_addressing() {
     return text == vt::cursor_position(console::Position{3, 5});
 }
 
+// What the program cannot do without, as the reason names it; nothing
+// where the description has it all.
+std::string missing_abilities() {
+    std::string missing;
+    if (!ansi_cursor_addressing()) missing = "cursor addressing (cup)";
+    if (!has("clear"))
+        missing += std::string(missing.empty() ? "" : " and ") + "clearing the screen (clear)";
+    return missing;
+}
+
+// The box glyphs through the line-drawing set, where the description has
+// a way in and out of it and the glyphs it holds.
+void read_line_drawing(vt::TerminalDescription& d) {
+    const std::optional<std::string> start = string_capability("smacs");
+    const std::optional<std::string> end = string_capability("rmacs");
+    const std::optional<std::string> pairs = string_capability("acsc");
+    d.start_line_drawing.clear();
+    d.end_line_drawing.clear();
+    if (!start || !end || !pairs) return;
+    d.start_line_drawing = *start;
+    d.end_line_drawing = *end;
+    d.enable_line_drawing = string_capability("enacs").value_or("");
+    for (std::size_t i = 0; i + 1 < pairs->size(); i += 2) {
+        const auto letter = static_cast<unsigned char>((*pairs)[i]);
+        if (letter < d.line_drawing.size()) d.line_drawing[letter] = (*pairs)[i + 1];
+    }
+}
+
+// The abilities the updater may use, from the description set up last.
+vt::TerminalDescription abilities() {
+    vt::TerminalDescription d;
+    d.repeats = has("rep");
+    d.erases_characters = has("ech");
+    d.erases_to_row_start = has("el1");
+    d.erases_in_colour = flag("bce");
+    d.colours = tigetnum("colors") >= 8;
+    d.bold = has("bold");
+    d.scroll_region = has("csr");
+    d.autowrap_switch = has("rmam") && has("smam");
+    d.wrap_waits = flag("xenl");
+    d.cursor_hiding = has("civis") && has("cnorm");
+    d.cursor_shapes = has("Ss") && has("Se");
+    d.cursor_shape_reset = d.cursor_shapes ? *string_capability("Se") : "";
+    read_line_drawing(d);
+    return d;
+}
+
 }  // namespace
 
 std::optional<vt::TerminalDescription> read_description(const char* term, std::string& why_not) {
@@ -80,43 +127,11 @@ std::optional<vt::TerminalDescription> read_description(const char* term, std::s
     struct FreedAtEnd {
         ~FreedAtEnd() { del_curterm(cur_term); }
     } const freed_at_end;
-    std::string missing;
-    if (!ansi_cursor_addressing()) missing = "cursor addressing (cup)";
-    if (!has("clear"))
-        missing += std::string(missing.empty() ? "" : " and ") + "clearing the screen (clear)";
-    if (!missing.empty()) {
+    if (const std::string missing = missing_abilities(); !missing.empty()) {
         why_not = "tonequil: " + named + " lacks " + missing + use_another;
         return std::nullopt;
     }
-
-    vt::TerminalDescription d;
-    d.repeats = has("rep");
-    d.erases_characters = has("ech");
-    d.erases_to_row_start = has("el1");
-    d.erases_in_colour = flag("bce");
-    d.colours = tigetnum("colors") >= 8;
-    d.bold = has("bold");
-    d.scroll_region = has("csr");
-    d.autowrap_switch = has("rmam") && has("smam");
-    d.wrap_waits = flag("xenl");
-    d.cursor_hiding = has("civis") && has("cnorm");
-    d.cursor_shapes = has("Ss") && has("Se");
-    d.cursor_shape_reset = d.cursor_shapes ? *string_capability("Se") : "";
-    const std::optional<std::string> start = string_capability("smacs");
-    const std::optional<std::string> end = string_capability("rmacs");
-    const std::optional<std::string> pairs = string_capability("acsc");
-    d.start_line_drawing.clear();
-    d.end_line_drawing.clear();
-    if (start && end && pairs) {
-        d.start_line_drawing = *start;
-        d.end_line_drawing = *end;
-        d.enable_line_drawing = string_capability("enacs").value_or("");
-        for (std::size_t i = 0; i + 1 < pairs->size(); i += 2) {
-            const auto letter = static_cast<unsigned char>((*pairs)[i]);
-            if (letter < d.line_drawing.size()) d.line_drawing[letter] = (*pairs)[i + 1];
-        }
-    }
-    return d;
+    return abilities();
 }
 
 }  // namespace terminal

@@ -221,9 +221,8 @@ void TtyTerminal::show_too_small_notice() {
 
 // What a frame drawn may take from the terminal, marked before it goes out.
 void TtyTerminal::draw(const console::Screen& screen, console::CursorShape cursor) {
-    for (const vt::Taken taken : vt::kTakenByDrawing)
-        if (taken != vt::Taken::LineDrawing || !capabilities_->glyphs.is_utf8())
-            tty_signals::take(taken);
+    for (const vt::Taken taken : vt::kEveryTaken)
+        if (vt::taken_by_drawing(taken, capabilities_->glyphs.is_utf8())) tty_signals::take(taken);
     updater_.update(screen, cursor, size_, output_);
 }
 

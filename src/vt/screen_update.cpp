@@ -25,7 +25,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -68,6 +70,12 @@ int background_code(int background) {
 
 console::Attribute with_background(console::Attribute a, int background) {
     return static_cast<console::Attribute>((a & ~0x70) | ((background & 7) << 4));
+}
+
+// How a blank goes out: a space, outside the line-drawing set.
+const GlyphSet::Glyph& blank_glyph() {
+    static const GlyphSet::Glyph blank{" ", false};
+    return blank;
 }
 
 void append_number(int n, std::string& out) {
@@ -115,12 +123,36 @@ console::Screen ScreenUpdater::as_shown(const console::Screen& screen) const {
 }
 
 bool ScreenUpdater::shows(int row, int column, const console::Cell& cell) const {
-    return !unknown_[cell_index(row, column)] && looks_same(shown_.cell(row, column), cell);
+    return !is_unknown(row, column) && looks_same(shown_.cell(row, column), cell);
+}
+
+bool ScreenUpdater::is_unknown(int row, int column) const {
+    return unknown_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
+}
+
+bool ScreenUpdater::row_has_unknown(int row) const {
+    const auto& cells = unknown_[static_cast<std::size_t>(row - 1)];
+    return std::memchr(cells.data(), true, cells.size()) != nullptr;
+}
+
+void ScreenUpdater::set_unknown(int row, int column, bool unknown) {
+    unknown_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)] = unknown;
+}
+
+// Whether every cell of the row is known and the same as in `next`: most
+// rows of an update, and much quicker to tell than cell by cell.
+bool ScreenUpdater::shows_row(const console::Screen& next, int row) const {
+    static_assert(std::has_unique_object_representations_v<console::Cell>,
+                  "cells compare as their bytes");
+    if (row_has_unknown(row)) return false;
+    const auto columns = static_cast<std::size_t>(visible_columns());
+    return std::memcmp(shown_.row(row).data(), next.row(row).data(),
+                       columns * sizeof(console::Cell)) == 0;
 }
 
 void ScreenUpdater::set_shown(int row, int column, const console::Cell& cell) {
     shown_.cell(row, column) = cell;
-    unknown_[cell_index(row, column)] = false;
+    set_unknown(row, column, false);
 }
 
 void ScreenUpdater::forget() {
@@ -137,28 +169,6 @@ void ScreenUpdater::forget_cursor() {
     cursor_shape_.reset();
 }
 
-void ScreenUpdater::give_back(std::string& out) {
-    if (line_drawing_on_) out += terminal().end_line_drawing;
-    line_drawing_on_ = false;
-    if (modes_set_) {
-        // CSI r homes the cursor: it is saved and restored around it.
-        if (region_bottom() != 0)
-            out +=
-                "\x1b"
-                "7\x1b[r\x1b"
-                "8";
-        if (terminal().autowrap_switch) out += "\x1b[?7h";
-        modes_set_ = false;
-    }
-    if (cursor_shape_) out += terminal().cursor_shape_reset;
-    cursor_shape_.reset();
-    if (terminal().cursor_hiding && cursor_visible_ != true) out += "\x1b[?25h";
-    cursor_visible_ = true;
-    // Also where the colours are not known (another program drew
-    // meanwhile): they may be anything but the terminal's own.
-    reset_colours(out);
-}
-
 void ScreenUpdater::forget_modes() {
     modes_set_ = false;
 }
@@ -169,7 +179,7 @@ void ScreenUpdater::assume_shown(const console::Screen& screen,
     forget_cursor();
     size_ = size;
     shown_ = terminal().colours ? screen : as_shown(screen);
-    unknown_.reset();
+    for (auto& row : unknown_) row.fill(false);
     screen_known_ = true;
     if (cursor && cursor->row >= 1 && cursor->row <= size_.rows && cursor->column >= 1 &&
         cursor->column <= size_.columns)
@@ -243,7 +253,7 @@ void ScreenUpdater::repaint_from_blank(const console::Screen& next, std::string&
         // of the program's has: every cell is drawn after it.
         reset_colours(out);
         out += "\x1b[2J";
-        unknown_.set();
+        for (auto& row : unknown_) row.fill(true);
         return;
     }
     // The first SGR sends every part; taking the first drawn cell's
@@ -251,8 +261,8 @@ void ScreenUpdater::repaint_from_blank(const console::Screen& next, std::string&
     set_colours(with_background(first_drawn.value_or(console::kNormalAttribute), background), out);
     out += "\x1b[2J";
     const console::Cell blank{' ', console::make_attribute(7, background)};
-    for (int row = 1; row <= console::kRows; ++row)
-        for (int column = 1; column <= console::kColumns; ++column) set_shown(row, column, blank);
+    for (int row = 1; row <= console::kRows; ++row) std::ranges::fill(shown_.row(row), blank);
+    for (auto& row : unknown_) row.fill(false);
 }
 
 // Scrolls the terminal's region by line feeds at its bottom margin (every
@@ -278,20 +288,64 @@ void ScreenUpdater::scroll(const console::Screen& next, std::uint64_t count, std
     }
     move_to(console::Position{bottom, cursor_ ? cursor_->column : 1}, out);
     out.append(static_cast<std::size_t>(n), '\n');
-    for (int row = 1; row <= bottom; ++row)
-        for (int column = 1; column <= console::kColumns; ++column) {
-            if (row + n <= bottom) {
-                const bool was_unknown = unknown_[cell_index(row + n, column)];
-                set_shown(row, column, shown_.cell(row + n, column));
-                unknown_[cell_index(row, column)] = was_unknown;
-            } else if (in_colour) {
-                set_shown(row, column, console::Cell{' ', *colours_});
-            } else if (leave_scrolled_in_blanks_ && is_blank_glyph(next.cell(row, column).byte)) {
-                set_shown(row, column, next.cell(row, column));
-            } else {
-                unknown_[cell_index(row, column)] = true;
+    for (int row = 1; row <= bottom; ++row) {
+        std::array<bool, console::kColumns>& unknown = unknown_[static_cast<std::size_t>(row - 1)];
+        if (row + n <= bottom) {
+            std::ranges::copy(shown_.row(row + n), shown_.row(row).begin());
+            unknown = unknown_[static_cast<std::size_t>(row + n - 1)];
+        } else if (in_colour) {
+            std::ranges::fill(shown_.row(row), console::Cell{' ', *colours_});
+            unknown.fill(false);
+        } else if (leave_scrolled_in_blanks_) {
+            // Blanks the terminal brought in in its own background stay
+            // so; only the rest is drawn.
+            const auto cells = next.row(row);
+            auto shown = shown_.row(row);
+            for (std::size_t at = 0; at < cells.size(); ++at) {
+                unknown[at] = !is_blank_glyph(cells[at].byte);
+                if (!unknown[at]) shown[at] = cells[at];
             }
+        } else {
+            unknown.fill(true);
         }
+    }
+}
+
+// Which rows hold a cell the terminal does not show yet, and the colours
+// and kinds of glyph of the changed cells. The passes that follow leave
+// every other row alone: drawing or erasing touches only the row it is
+// on, so a row that shows right before them still does after each.
+ScreenUpdater::Changes ScreenUpdater::find_changes(const console::Screen& next) {
+    Changes changes;
+    if (colours_) changes.colours.push_back(*colours_);
+    rows_changed_.reset();
+    const auto columns = static_cast<std::size_t>(visible_columns());
+    for (int row = 1; row <= visible_rows(); ++row) {
+        if (shows_row(next, row)) continue;
+        // shows(), a row at a time.
+        const auto shown = shown_.row(row);
+        const auto cells = next.row(row);
+        const auto& unknown = unknown_[static_cast<std::size_t>(row - 1)];
+        for (std::size_t at = 0; at < columns; ++at) {
+            const console::Cell& cell = cells[at];
+            if (!unknown[at] && looks_same(shown[at], cell)) continue;
+            rows_changed_[static_cast<std::size_t>(row - 1)] = true;
+            if (is_blank_glyph(cell.byte)) continue;
+            changes.line_drawing = changes.line_drawing || is_line_drawing(cell);
+            if (std::find(changes.colours.begin(), changes.colours.end(), cell.attribute) ==
+                changes.colours.end())
+                changes.colours.push_back(cell.attribute);
+        }
+    }
+    return changes;
+}
+
+bool ScreenUpdater::given_up(const std::string& drawn) const {
+    return drawn.size() >= give_up_at_;
+}
+
+bool ScreenUpdater::row_changed(int row) const {
+    return rows_changed_[static_cast<std::size_t>(row - 1)];
 }
 
 // Draws the changed cells in the cheapest of up to three orders: row by
@@ -308,54 +362,50 @@ void ScreenUpdater::scroll(const console::Screen& next, std::uint64_t count, std
 // the frame's sides on vt220) drawing its glyphs together saves more than
 // the moves back to them cost (2607 bytes instead of 2705 there).
 void ScreenUpdater::draw_changes(const console::Screen& next, std::string& out) {
-    std::vector<console::Attribute> colours;
-    if (colours_) colours.push_back(*colours_);
-    bool line_drawing = false;
-    for (int row = 1; row <= visible_rows(); ++row)
-        for (int column = 1; column <= visible_columns(); ++column) {
-            const console::Cell& cell = next.cell(row, column);
-            if (is_blank_glyph(cell.byte) || shows(row, column, cell)) continue;
-            line_drawing = line_drawing || is_line_drawing(cell);
-            if (std::find(colours.begin(), colours.end(), cell.attribute) == colours.end())
-                colours.push_back(cell.attribute);
-        }
-    const bool by_colour = colours.size() > 1;
-    if (!by_colour && !line_drawing) {
+    const Changes changes = find_changes(next);
+    const bool by_colour = changes.colours.size() > 1;
+    if (!by_colour && !changes.line_drawing) {
         draw_pass(next, CellsToDraw{}, out);
         return;
     }
     std::optional<ScreenUpdater> best;
     std::string best_bytes;
-    const auto consider = [&](ScreenUpdater&& drawn, std::string&& bytes) {
+    const auto attempt = [&](Order order) {
+        ScreenUpdater drawn = *this;
+        // As long as the shortest so far, a drawing can no longer win.
+        if (best) drawn.give_up_at_ = best_bytes.size();
+        std::string bytes;
+        drawn.draw_in(order, next, changes, bytes);
         if (best && bytes.size() >= best_bytes.size()) return;
         best.emplace(std::move(drawn));
         best_bytes = std::move(bytes);
     };
-    {
-        ScreenUpdater drawn = *this;
-        std::string bytes;
-        drawn.draw_pass(next, CellsToDraw{}, bytes);
-        consider(std::move(drawn), std::move(bytes));
-    }
-    if (by_colour) {
-        ScreenUpdater drawn = *this;
-        std::string bytes;
-        drawn.draw_pass(next, CellsToDraw{CellsToDraw::Kind::Blanks}, bytes);
-        for (const console::Attribute colour : colours)
-            drawn.draw_colour(next, colour, CellsToDraw::Glyphs::Any, bytes);
-        consider(std::move(drawn), std::move(bytes));
-    }
-    if (line_drawing) {
-        ScreenUpdater drawn = *this;
-        std::string bytes;
-        drawn.draw_pass(next,
-                        CellsToDraw{CellsToDraw::Kind::All, 0, CellsToDraw::Glyphs::NotLineDrawing},
-                        bytes);
-        drawn.draw_line_drawing(next, colours, bytes);
-        consider(std::move(drawn), std::move(bytes));
-    }
+    attempt(Order::ByRow);
+    if (by_colour) attempt(Order::ByColour);
+    if (changes.line_drawing) attempt(Order::LineDrawingLast);
     *this = std::move(*best);
+    give_up_at_ = std::string::npos;
     out += best_bytes;
+}
+
+void ScreenUpdater::draw_in(Order order, const console::Screen& next, const Changes& changes,
+                            std::string& out) {
+    switch (order) {
+        case Order::ByRow:
+            draw_pass(next, CellsToDraw{}, out);
+            return;
+        case Order::ByColour:
+            draw_pass(next, CellsToDraw{CellsToDraw::Kind::Blanks}, out);
+            for (const console::Attribute colour : changes.colours)
+                draw_colour(next, colour, CellsToDraw::Glyphs::Any, out);
+            return;
+        case Order::LineDrawingLast:
+            draw_pass(next,
+                      CellsToDraw{CellsToDraw::Kind::All, 0, CellsToDraw::Glyphs::NotLineDrawing},
+                      out);
+            draw_line_drawing(next, changes.colours, out);
+            return;
+    }
 }
 
 // The changed cells of one colour, run by run, each time going on with
@@ -364,6 +414,7 @@ void ScreenUpdater::draw_changes(const console::Screen& next, std::string& out) 
 // hundred runs the search would cost more than it saves.
 void ScreenUpdater::draw_colour(const console::Screen& next, console::Attribute colour,
                                 CellsToDraw::Glyphs glyphs, std::string& out) {
+    if (given_up(out)) return;
     struct Run {
         int row;
         int first;
@@ -375,7 +426,8 @@ void ScreenUpdater::draw_colour(const console::Screen& next, console::Attribute 
         return !is_blank_glyph(cell.byte) && cell.attribute == colour && takes(glyphs, cell) &&
                !shows(row, column, cell);
     };
-    for (int row = 1; row <= visible_rows(); ++row)
+    for (int row = 1; row <= visible_rows(); ++row) {
+        if (!row_changed(row)) continue;
         for (int column = 1; column <= visible_columns(); ++column) {
             if (!wanted(row, column)) continue;
             Run run{row, column, column};
@@ -383,6 +435,7 @@ void ScreenUpdater::draw_colour(const console::Screen& next, console::Attribute 
             runs.push_back(run);
             column = run.last;
         }
+    }
     constexpr std::size_t kMostRunsSearched = 200;
     if (runs.size() > kMostRunsSearched) {
         draw_pass(next, CellsToDraw{CellsToDraw::Kind::OneColour, colour, glyphs}, out);
@@ -400,6 +453,7 @@ void ScreenUpdater::draw_colour(const console::Screen& next, console::Attribute 
                 best_cost = cost;
             }
         }
+        if (given_up(out)) return;
         drawn[best] = true;
         const Run& run = runs[best];
         move_to(console::Position{run.row, run.first}, out);
@@ -427,13 +481,15 @@ void ScreenUpdater::draw_line_drawing(const console::Screen& next,
                                       const std::vector<console::Attribute>& colours,
                                       std::string& out) {
     std::vector<console::Attribute> drawn = colours;
-    for (int row = 1; row <= visible_rows(); ++row)
+    for (int row = 1; row <= visible_rows(); ++row) {
+        if (!row_changed(row)) continue;
         for (int column = 1; column <= visible_columns(); ++column) {
             const console::Cell& cell = next.cell(row, column);
             if (is_line_drawing(cell) && !shows(row, column, cell) &&
                 std::find(drawn.begin(), drawn.end(), cell.attribute) == drawn.end())
                 drawn.push_back(cell.attribute);
         }
+    }
     for (const console::Attribute colour : drawn)
         draw_colour(next, colour, CellsToDraw::Glyphs::LineDrawingOnly, out);
 }
@@ -456,6 +512,8 @@ bool ScreenUpdater::wanted(CellsToDraw which, const console::Cell& cell) const {
 void ScreenUpdater::draw_pass(const console::Screen& next, CellsToDraw which, std::string& out) {
     const int columns = visible_columns();
     for (int row = 1; row <= visible_rows(); ++row) {
+        if (given_up(out)) return;
+        if (!row_changed(row)) continue;
         int column = 1;
         while (column <= columns) {
             const console::Cell& cell = next.cell(row, column);
@@ -501,10 +559,6 @@ BlankCosts ScreenUpdater::blanking_costs(const console::Screen& next, CellsToDra
     const int background = console::background_of(next.cell(row, run.first).attribute);
     BlankCosts costs;
     costs.written = written_blanks_cost(run.length(), terminal().repeats);
-    // Erasing fills in the terminal's own background where it does not
-    // erase in colour, and no cell of the program's has that: there the
-    // blanks are written.
-    if (!erases_in_colour()) return costs;
     if (run.to_edge) {
         costs.erased_to_end = kEraseToEnd.size();
     } else if (terminal().erases_characters) {
@@ -528,6 +582,10 @@ BlankCosts ScreenUpdater::blanking_costs(const console::Screen& next, CellsToDra
 // at once where that is shorter than writing it.
 std::optional<int> ScreenUpdater::erase_blanks(const console::Screen& next, CellsToDraw which,
                                                int row, int column, std::string& out) {
+    // Erasing fills in the terminal's own background where it does not
+    // erase in colour, and no cell of the program's has that: there the
+    // blanks are written.
+    if (!erases_in_colour()) return std::nullopt;
     const BlankRun run = blank_run(next, row, column);
     const int background = console::background_of(next.cell(row, column).attribute);
     switch (cheapest_blanking(blanking_costs(next, which, row, run))) {
@@ -589,6 +647,24 @@ std::size_t ScreenUpdater::redraw_costs(const console::Screen& next, int row, in
     return cost;
 }
 
+// After the first of cells `column` to `same_end`, all alike, the rest as a
+// repeat where the terminal has one and it is shorter.
+bool ScreenUpdater::repeated_after_first(const console::Screen& next, int row, int column,
+                                         int same_end, std::string& out) {
+    const int repeats = same_end - column;
+    if (repeats == 0 || !terminal().repeats) return false;
+    // Without autowrap switched off, a repeat into the last column would
+    // leave a wrap pending after it.
+    if (!terminal().autowrap_switch && same_end >= size_.columns) return false;
+    const console::Cell& cell = next.cell(row, column);
+    const GlyphSet::Glyph& glyph = is_blank_glyph(cell.byte) ? blank_glyph() : glyph_of(cell.byte);
+    if (!may_repeat(glyph.text, glyph.line_drawing)) return false;
+    const std::string repeated = repeat(repeats);
+    if (repeated.size() >= static_cast<std::size_t>(repeats) * glyph.text.size()) return false;
+    out += repeated;
+    return true;
+}
+
 void ScreenUpdater::write_cells(const console::Screen& next, int row, int first, int last,
                                 std::string& out) {
     int column = first;
@@ -597,17 +673,7 @@ void ScreenUpdater::write_cells(const console::Screen& next, int row, int first,
         int same_end = column;
         while (same_end < last && looks_same(next.cell(row, same_end + 1), cell)) ++same_end;
         write_cell(row, column, cell, out);
-        const int repeats = same_end - column;
-        const GlyphSet::Glyph blank{" ", false};
-        const GlyphSet::Glyph& glyph = is_blank_glyph(cell.byte) ? blank : glyph_of(cell.byte);
-        const std::string repeated = repeat(repeats);
-        // Without autowrap switched off, a repeat into the last column
-        // would leave a wrap pending after it.
-        const bool repeat_fits = terminal().autowrap_switch || same_end < size_.columns;
-        if (repeats > 0 && terminal().repeats && repeat_fits &&
-            may_repeat(glyph.text, glyph.line_drawing) &&
-            repeated.size() < static_cast<std::size_t>(repeats) * glyph.text.size()) {
-            out += repeated;
+        if (repeated_after_first(next, row, column, same_end, out)) {
             for (int c = column + 1; c <= same_end; ++c)
                 set_shown(row, c, shown_.cell(row, column));
             if (cursor_) cursor_ = console::Position{row, std::min(same_end + 1, size_.columns)};
@@ -639,7 +705,7 @@ void ScreenUpdater::write_cell(int row, int column, const console::Cell& cell, s
         return;
     if (is_blank_glyph(cell.byte)) {
         set_background(console::background_of(cell.attribute), out);
-        switch_line_drawing(GlyphSet::Glyph{" ", false}, out);
+        switch_line_drawing(blank_glyph(), out);
         out += ' ';
         set_shown(row, column, console::Cell{' ', *colours_});
     } else {
@@ -700,7 +766,7 @@ std::optional<std::string> ScreenUpdater::rewritten(int row, int from, int to,
     if (!colours_) return std::nullopt;
     std::string text;
     for (int column = from; column < to; ++column) {
-        if (unknown_[cell_index(row, column)]) return std::nullopt;
+        if (is_unknown(row, column)) return std::nullopt;
         const console::Cell& cell = shown_.cell(row, column);
         if (is_blank_glyph(cell.byte)) {
             if (console::background_of(cell.attribute) != console::background_of(*colours_) ||

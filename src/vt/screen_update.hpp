@@ -23,6 +23,7 @@
 // outside UTF-8.
 #pragma once
 
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <memory>
@@ -71,12 +72,6 @@ class ScreenUpdater {
     // the terminal back meanwhile).
     void forget_cursor();
 
-    // Appends what gives the terminal its own settings back at the end:
-    // only what the program changed (the line-drawing set, the scroll
-    // region, autowrap, the cursor's shape and visibility), and the
-    // colours unless they are known to be the terminal's own.
-    void give_back(std::string& out);
-
     // The scroll region and autowrap were given back to the terminal's
     // defaults (the hand-off): the next update sets them again. They move
     // nothing and change no colour when given back with the cursor saved.
@@ -105,6 +100,20 @@ class ScreenUpdater {
     void repaint_from_blank(const console::Screen& next, std::string& out);
     void scroll(const console::Screen& next, std::uint64_t count, std::string& out);
     void draw_changes(const console::Screen& next, std::string& out);
+    struct Changes {
+        // The current colours first, where they are known.
+        std::vector<console::Attribute> colours;
+        bool line_drawing = false;
+    };
+    Changes find_changes(const console::Screen& next);
+    bool row_changed(int row) const;
+    // The orders draw_changes tries: row by row; the blanks, then colour by
+    // colour; row by row with the line-drawing glyphs last.
+    enum class Order { ByRow, ByColour, LineDrawingLast };
+    void draw_in(Order order, const console::Screen& next, const Changes& changes,
+                 std::string& out);
+    // Whether a drawing tried has grown to where it loses to one before.
+    bool given_up(const std::string& drawn) const;
     // Which of the changed cells one pass over the screen draws.
     struct CellsToDraw {
         enum class Kind { All, Blanks, OneColour };
@@ -166,6 +175,8 @@ class ScreenUpdater {
     // Writes cells `first` to `last` of a row as they are in `next`, a run
     // of one glyph as the glyph and a repeat where that is shorter.
     void write_cells(const console::Screen& next, int row, int first, int last, std::string& out);
+    bool repeated_after_first(const console::Screen& next, int row, int column, int same_end,
+                              std::string& out);
     // The line-drawing set switched on or off for a glyph, as it needs.
     void switch_line_drawing(const GlyphSet::Glyph& glyph, std::string& out);
     bool writes_as_is(const GlyphSet::Glyph& glyph) const;
@@ -174,12 +185,13 @@ class ScreenUpdater {
     }
     const TerminalDescription& terminal() const { return capabilities_->terminal; }
 
-    static std::size_t cell_index(int row, int column) {
-        return static_cast<std::size_t>((row - 1) * console::kColumns + (column - 1));
-    }
     // Whether the terminal is known to show `cell` there.
     bool shows(int row, int column, const console::Cell& cell) const;
     void set_shown(int row, int column, const console::Cell& cell);
+    bool shows_row(const console::Screen& next, int row) const;
+    bool is_unknown(int row, int column) const;
+    bool row_has_unknown(int row) const;
+    void set_unknown(int row, int column, bool unknown);
 
     std::shared_ptr<const Capabilities> capabilities_;
     bool line_drawing_on_ = false;
@@ -187,7 +199,13 @@ class ScreenUpdater {
     console::Screen shown_;
     // Cells whose look is not known: a clear or a scroll without erasing
     // in colour left them in the terminal's own background.
-    std::bitset<console::kRows * console::kColumns> unknown_;
+    std::array<std::array<bool, console::kColumns>, console::kRows> unknown_{};
+    // The rows find_changes found not shown right: the only ones the passes
+    // of one update look at.
+    std::bitset<console::kRows> rows_changed_;
+    // The length at which the drawing being tried stops: one as long has
+    // been found (none outside draw_changes).
+    std::size_t give_up_at_ = std::string::npos;
     bool screen_known_ = false;
     bool leave_scrolled_in_blanks_ = false;  // for the next update only
     bool modes_set_ = false;

@@ -25,6 +25,10 @@ std::string give_back(Taken taken, const TerminalDescription& d) {
     return "";
 }
 
+bool taken_by_drawing(Taken taken, bool utf8) {
+    return taken != Taken::KeyboardFlags && (taken != Taken::LineDrawing || !utf8);
+}
+
 bool gives_back(WayOut way, Taken taken) {
     switch (way) {
         case WayOut::End:

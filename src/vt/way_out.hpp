@@ -47,11 +47,9 @@ inline constexpr std::array<Taken, kTakenCount> kEveryTaken = {
     Taken::KeyboardFlags, Taken::LineDrawing,  Taken::ScrollRegion, Taken::Autowrap,
     Taken::CursorShape,   Taken::CursorHidden, Taken::Colours,
 };
-// What any frame drawn takes: all but the keyboard flags.
-inline constexpr std::array<Taken, 6> kTakenByDrawing = {
-    Taken::LineDrawing, Taken::ScrollRegion, Taken::Autowrap,
-    Taken::CursorShape, Taken::CursorHidden, Taken::Colours,
-};
+// Whether a frame drawn takes `taken`: all but the keyboard flags, and
+// the line-drawing set only outside UTF-8 (`utf8`: the locale's set).
+bool taken_by_drawing(Taken taken, bool utf8);
 
 inline constexpr std::string_view kPushKeyboardFlags = "\x1b[>1u";
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,47 @@ std::vector<std::string> recorded_arguments(const ScratchDirectory& directory) {
         lines.push_back(text.substr(start, end - start));
     return lines;
 }
+
+// Ann's entry under 555-0100 and COM2: what most pages here start from,
+// entry 1 paged at the command prompt.
+void write_ann_on_com2(ScratchDirectory& directory) {
+    directory.write_file("TONEQUIL.CFG", "5550100\r\nCOM2\r\n");
+    directory.write_file("DIALDIR.DIR", directory_record("Ann", "555-0134", "Default"));
+}
+
+bool reaches_the_prompt(PtySession& session) {
+    return session.pump_until([&] {
+        return session.row_text(22).starts_with(" │ Tonequil Command:") && session.cursor_visible();
+    });
+}
+
+// Ann paged through the project's own VOXIMARK, told not to touch a
+// serial line, on a terminal of `rows`.
+class DryRunPage : public ::testing::Test {
+  protected:
+    DryRunPage() { write_ann_on_com2(directory); }
+
+    void start(int rows = 25) {
+        LaunchOptions options;
+        options.rows = rows;
+        options.environment = dry_run_dialler_environment();
+        paging.emplace(directory, options);
+    }
+    // Entry 1 paged: the program has ended well and the dialler's last
+    // line is on the screen, the cursor shown.
+    void page_ann() {
+        paging->send("1\r");
+        ASSERT_TRUE(paging->wait_for_exit()) << paging->dump();
+        EXPECT_EQ(paging->exit_code(), 0);
+        ASSERT_TRUE(paging->pump_until([&] {
+            return paging->row_starting_with("outcome: dry run, nothing sent") != 0 &&
+                   paging->cursor_visible();
+        })) << paging->dump();
+    }
+
+    ScratchDirectory directory;
+    std::optional<PtySession> paging;
+};
 
 TEST(Page, HandsHostileValuesToVoximarkUntouched) {
     struct Case {
@@ -75,10 +117,7 @@ TEST(Page, HandsHostileValuesToVoximarkUntouched) {
         options.environment = {{"PATH", directory.file("bin").string() + ":/usr/bin:/bin"},
                                {"COMSPEC", std::nullopt}};
         PtySession session(directory, options);
-        ASSERT_TRUE(session.pump_until([&] {
-            return session.row_text(22).starts_with(" │ Tonequil Command:") &&
-                   session.cursor_visible();
-        })) << session.dump();
+        ASSERT_TRUE(reaches_the_prompt(session)) << session.dump();
         if (c.asks_for_the_entry) {
             session.send("p\r");
             ASSERT_TRUE(session.pump_until([&] {
@@ -105,28 +144,19 @@ TEST(Page, HandsHostileValuesToVoximarkUntouched) {
 
 // The project's own VOXIMARK, told not to touch a serial line, writes its
 // plan on the screen below the prompt line that paged.
-TEST(Page, TheDiallersOutputAppearsBelowThePromptLine) {
-    ScratchDirectory directory;
-    directory.write_file("TONEQUIL.CFG", "5550100\r\nCOM2\r\n");
-    directory.write_file("DIALDIR.DIR", directory_record("Ann", "555-0134", "Default"));
-    LaunchOptions options;
-    options.environment = dry_run_dialler_environment();
-    PtySession session(directory, options);
+TEST_F(DryRunPage, TheDiallersOutputAppearsBelowThePromptLine) {
+    start();
+    PtySession& session = *paging;
     const std::vector<std::string> at_prompt = ExpectedScreen::main_screen("5550100", "COM2")
                                                    .entry(1, "Ann", "555-0134", "Default")
                                                    .rows();
     ASSERT_TRUE(session.pump_until([&] { return session.screen_rows() == at_prompt; }))
         << screen_difference(session, at_prompt);
-    session.send("1\r");
-    ASSERT_TRUE(session.wait_for_exit()) << session.dump();
-    EXPECT_EQ(session.exit_code(), 0);
+    page_ann();
+    if (HasFatalFailure()) return;
 
     // The prompt line with the typed entry number, then the dialler's lines
     // from the start of the row below, with the delay "Default" as 6 s.
-    ASSERT_TRUE(session.pump_until([&] {
-        return session.row_starting_with("outcome: dry run, nothing sent") != 0 &&
-               session.cursor_visible();
-    })) << session.dump();
     const int prompt_row = session.row_starting_with(" │ Tonequil Command: 1 ");
     ASSERT_NE(prompt_row, 0) << session.dump();
     EXPECT_TRUE(session.row_text(prompt_row + 1).starts_with("dry run: nothing is opened or sent"))
@@ -176,18 +206,14 @@ TEST(Page, APageThatFailsEndsWithTheStatusAndSaysWhy) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ScratchDirectory directory;
-        directory.write_file("TONEQUIL.CFG", "5550100\r\nCOM2\r\n");
-        directory.write_file("DIALDIR.DIR", directory_record("Ann", "555-0134", "Default"));
+        write_ann_on_com2(directory);
         LaunchOptions options;
         options.environment = {{"PATH", c.path},
                                {"COMSPEC", std::nullopt},
                                {"VOXIMARK_COM2", "/nonexistent/tty"},
                                {"VOXIMARK_SYSLOG", "0"}};
         PtySession session(directory, options);
-        ASSERT_TRUE(session.pump_until([&] {
-            return session.row_text(22).starts_with(" │ Tonequil Command:") &&
-                   session.cursor_visible();
-        })) << session.dump();
+        ASSERT_TRUE(reaches_the_prompt(session)) << session.dump();
         session.send("1\r");
         ASSERT_TRUE(session.wait_for_exit()) << session.dump();
         EXPECT_EQ(session.exit_code(), c.status);
@@ -212,24 +238,12 @@ TEST(Page, APageThatFailsEndsWithTheStatusAndSaysWhy) {
 // On a terminal taller than the program's 25 rows the dialler's lines run
 // on below row 25; what comes after the program starts below the last of
 // them, not over them on row 25.
-TEST(Page, OnATallerTerminalWhatFollowsStartsBelowTheDiallersLines) {
-    ScratchDirectory directory;
-    directory.write_file("TONEQUIL.CFG", "5550100\r\nCOM2\r\n");
-    directory.write_file("DIALDIR.DIR", directory_record("Ann", "555-0134", "Default"));
-    LaunchOptions options;
-    options.rows = 45;
-    options.environment = dry_run_dialler_environment();
-    PtySession session(directory, options);
-    ASSERT_TRUE(session.pump_until([&] {
-        return session.row_text(22).starts_with(" │ Tonequil Command:") && session.cursor_visible();
-    })) << session.dump();
-    session.send("1\r");
-    ASSERT_TRUE(session.wait_for_exit()) << session.dump();
-    EXPECT_EQ(session.exit_code(), 0);
-    ASSERT_TRUE(session.pump_until([&] {
-        return session.row_starting_with("outcome: dry run, nothing sent") != 0 &&
-               session.cursor_visible();
-    })) << session.dump();
+TEST_F(DryRunPage, OnATallerTerminalWhatFollowsStartsBelowTheDiallersLines) {
+    start(45);
+    PtySession& session = *paging;
+    ASSERT_TRUE(reaches_the_prompt(session)) << session.dump();
+    page_ann();
+    if (HasFatalFailure()) return;
     const int outcome_row = session.row_starting_with("outcome: dry run, nothing sent");
     ASSERT_GT(outcome_row, 25) << session.dump();
     // Every line of the plan is still there, and the cursor waits below it.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,22 @@
 namespace e2e {
 namespace {
 
-class TerminalDescriptions : public OneEntryRun {};
+class TerminalDescriptions : public OneEntryRun {
+  protected:
+    static constexpr const char* kTooSmallNotice =
+        "Tonequil needs 80 x 24; this terminal is 60 x 20";
+    // The program started on a terminal of 60 x 20: true once it shows
+    // that it is too small.
+    bool starts_too_small() {
+        LaunchOptions options;
+        options.rows = 20;
+        options.columns = 60;
+        PtySession& started = too_small.emplace(directory, options);
+        return started.pump_until([&] { return started.row_text(1) == kTooSmallNotice; });
+    }
+
+    std::optional<PtySession> too_small;
+};
 
 constexpr const char* kLatin1Locale = "en_US.ISO-8859-1";
 
@@ -209,16 +225,11 @@ TEST_F(TerminalDescriptions, TypedLatin1CharactersAreStoredAsTheirCodePage437Byt
 // Too small: the notice at 60 x 20, and after a resize to 80 x 25 the
 // screen as it stands, with what was typed meanwhile.
 TEST_F(TerminalDescriptions, ATerminalTooSmallSaysSoAndKeepsWhatIsTyped) {
-    LaunchOptions options;
-    options.rows = 20;
-    options.columns = 60;
-    PtySession session(directory, options);
-    ASSERT_TRUE(session.pump_until([&] {
-        return session.row_text(1) == "Tonequil needs 80 x 24; this terminal is 60 x 20";
-    })) << session.dump();
+    ASSERT_TRUE(starts_too_small()) << too_small->dump();
+    PtySession& session = *too_small;
     session.send("xyz");
     ASSERT_TRUE(session.wait_until_waiting_for_input()) << session.dump();
-    EXPECT_EQ(session.row_text(1), "Tonequil needs 80 x 24; this terminal is 60 x 20");
+    EXPECT_EQ(session.row_text(1), kTooSmallNotice);
 
     session.resize(25, 80);
     const std::vector<std::string> typed = ExpectedScreen(at_prompt).put(22, 22, "xyz").rows();
@@ -237,20 +248,15 @@ TEST_F(TerminalDescriptions, ATerminalTooSmallSaysSoAndKeepsWhatIsTyped) {
 // report waits for no key there, where nobody can read it, and the notice
 // stays with the cursor on the line below it for the shell.
 TEST_F(TerminalDescriptions, CtrlCAtTheTooSmallNoticeEndsTheProgram) {
-    LaunchOptions options;
-    options.rows = 20;
-    options.columns = 60;
-    PtySession session(directory, options);
-    ASSERT_TRUE(session.pump_until([&] {
-        return session.row_text(1) == "Tonequil needs 80 x 24; this terminal is 60 x 20";
-    })) << session.dump();
+    ASSERT_TRUE(starts_too_small()) << too_small->dump();
+    PtySession& session = *too_small;
     session.send("xyz\x03");
     ASSERT_TRUE(session.wait_for_exit()) << session.dump();
     EXPECT_EQ(session.exit_code(), 0);
     EXPECT_TRUE(session.pump_until([&] {
         return session.cursor() == CursorPosition{2, 1} && session.cursor_visible();
     })) << session.dump();
-    EXPECT_EQ(session.row_text(1), "Tonequil needs 80 x 24; this terminal is 60 x 20");
+    EXPECT_EQ(session.row_text(1), kTooSmallNotice);
     EXPECT_TRUE(same_modes(session.modes_now(), session.modes_before()));
     EXPECT_EQ(directory.read_file("DIALDIR.DIR"),
               directory_record("Ann Baker", "555-0134", "Default"));

@@ -10,12 +10,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "fuzz/fuzz_check.hpp"
 #include "screen/screen.hpp"
+#include "support/drawn_way_out.hpp"
 #include "support/output_rules.hpp"
 #include "unit/vterm_emulator.hpp"
 #include "values/code_page.hpp"
@@ -117,6 +119,23 @@ std::shared_ptr<const vt::Capabilities> capabilities_of(int kind, bool latin1_lo
     return entry;
 }
 
+// The emulator of a size and character set, reset to how a terminal
+// starts: made once, as a new one costs a run as much as its checks.
+testing_support::Emulator& emulator_of(vt::TerminalSize size, bool utf8) {
+    static std::map<std::pair<int, bool>, std::unique_ptr<testing_support::Emulator>> made;
+    std::unique_ptr<testing_support::Emulator>& entry =
+        made[{size.rows * 1000 + size.columns, utf8}];
+    if (!entry) {
+        entry = std::make_unique<testing_support::Emulator>(size, utf8);
+    } else {
+        entry->feed(
+            "\x1b"
+            "c");  // RIS: the whole terminal reset
+    }
+    entry->clear_records();
+    return *entry;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -129,7 +148,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Palette palette(in);
 
     vt::ScreenUpdater updater(capabilities);
-    testing_support::Emulator emulator(terminal_size, capabilities->glyphs.is_utf8());
+    testing_support::Emulator& emulator =
+        emulator_of(terminal_size, capabilities->glyphs.is_utf8());
     emulator.expected_glyph = [&capabilities](std::uint8_t byte) {
         return testing_support::shown_glyph(capabilities->glyphs, byte);
     };
@@ -184,7 +204,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case 6: {  // a hand-off: another program leaves colours set
                 std::string bytes;
                 updater.update(screen, console::CursorShape::Underline, terminal_size, bytes);
-                updater.give_back(bytes);
+                bytes += testing_support::drawn_way_out(*capabilities);
                 send(bytes);
                 FUZZ_CHECK(rules.colours_are_default());
                 send("\x1b[" + std::to_string(30 + in.next(0, 7)) + ";" +
@@ -214,7 +234,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::string bytes;
     updater.update(screen, console::CursorShape::Underline, terminal_size, bytes);
-    updater.give_back(bytes);
+    bytes += testing_support::drawn_way_out(*capabilities);
     send(bytes);
     FUZZ_CHECK(rules.broken().empty());
     FUZZ_CHECK(rules.colours_are_default());

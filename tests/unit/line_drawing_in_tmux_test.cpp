@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/drawn_way_out.hpp"
 #include "support/tmux_screen.hpp"
 #include "terminal/locale_glyphs.hpp"
 #include "terminal/read_description.hpp"
@@ -60,7 +61,7 @@ TEST_F(LineDrawingInTmux, TheSetsGlyphsShowAsThemselvesInTheCLocale) {
     std::string bytes;
     vt::ScreenUpdater updater(capabilities);
     updater.update(screen, console::CursorShape::Hidden, vt::TerminalSize{}, bytes);
-    updater.give_back(bytes);
+    bytes += testing_support::drawn_way_out(*capabilities);
     write_file("drawn", bytes);
 
     TmuxOptions options;

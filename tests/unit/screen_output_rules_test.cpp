@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "support/drawn_way_out.hpp"
 #include "support/output_rules.hpp"
 #include "terminal/locale_glyphs.hpp"
 #include "terminal/read_description.hpp"
@@ -75,7 +76,7 @@ TEST(ScreenOutputRulesTest, EveryTermAndLocaleGetsOnlyWhatItsTerminalsRender) {
                     // set, and the screen is taken as shown.
                     std::string given_back;
                     updater.update(screen, CursorShape::Underline, size, given_back);
-                    updater.give_back(given_back);
+                    given_back += testing_support::drawn_way_out(*capabilities);
                     send(given_back);
                     send("\x1b[36;41m");
                     updater.forget_modes();
@@ -89,8 +90,7 @@ TEST(ScreenOutputRulesTest, EveryTermAndLocaleGetsOnlyWhatItsTerminalsRender) {
                     << "after step " << step << " in " << testing::PrintToString(bytes);
                 ASSERT_EQ(emulator.mismatch_with(screen), "") << "after step " << step;
             }
-            std::string end;
-            updater.give_back(end);
+            const std::string end = testing_support::drawn_way_out(*capabilities);
             send(end);
             EXPECT_EQ(rules.broken(), "");
             EXPECT_TRUE(rules.colours_are_default()) << testing::PrintToString(end);

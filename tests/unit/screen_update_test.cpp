@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/drawn_way_out.hpp"
 #include "terminal/locale_glyphs.hpp"
 #include "unit/screen_changes.hpp"
 #include "unit/vterm_emulator.hpp"
@@ -288,8 +289,9 @@ Screen framed_row() {
 
 // Only what the terminal has and what is needed goes out: no repeat of a
 // box glyph (tmux up to 3.4 ignores a repeat after anything but ASCII),
-// the line-drawing set only outside UTF-8, cursor shapes only where described, no cursor show for a
-// cursor never hidden, no reset inside the colours; and the end gives back just what was changed.
+// the line-drawing set only outside UTF-8, cursor shapes only where
+// described, no cursor show for a cursor never hidden, no reset inside the
+// colours; and the way out gives back only what the terminal has.
 TEST(ScreenUpdateTest, SendsOnlyWhatTheTerminalHasAndNeeds) {
     struct Case {
         std::size_t kind;
@@ -303,12 +305,12 @@ TEST(ScreenUpdateTest, SendsOnlyWhatTheTerminalHasAndNeeds) {
         {0, false, false, true,
          "\x1b"
          "7\x1b[r\x1b"
-         "8\x1b[?7h\x1b[0 q\x1b[m"},
+         "8\x1b[?7h\x1b[0 q\x1b[?25h\x1b[m"},
         {1, false, true, true,
          "\x1b(B\x1b"
          "7\x1b[r\x1b"
-         "8\x1b[?7h\x1b[0 q\x1b[m"},
-        {3, false, true, false, "\x0f\x1b[m"},
+         "8\x1b[?7h\x1b[0 q\x1b[?25h\x1b[m"},
+        {3, false, true, false, "\x0f\x1b[?25h\x1b[m"},
     };
     const std::regex repeat("\x1b\\[[0-9]+b");
     for (const Case& c : cases) {
@@ -331,9 +333,7 @@ TEST(ScreenUpdateTest, SendsOnlyWhatTheTerminalHasAndNeeds) {
         EXPECT_EQ(bytes.find("\x1b[?25h"), std::string::npos) << "the cursor was never hidden";
         EXPECT_EQ(bytes.find("\x1b[0;"), std::string::npos);
 
-        std::string end;
-        updater.give_back(end);
-        EXPECT_EQ(end, c.given_back);
+        EXPECT_EQ(testing_support::drawn_way_out(*kind.capabilities), c.given_back);
     }
 }
 
@@ -369,21 +369,6 @@ TEST(ScreenUpdateTest, ARepeatFollowsOnlyAnAsciiCharacter) {
         updater.update(screen, CursorShape::Hidden, TerminalSize{}, bytes);
         EXPECT_EQ(std::regex_search(bytes, repeat), c.repeated) << testing::PrintToString(bytes);
     }
-}
-
-// After another program had the terminal, its colours are not known: the
-// end gives the terminal's own back even where nothing was drawn since.
-TEST(ScreenUpdateTest, TheEndResetsColoursNotKnownAfterAHandOff) {
-    ScreenUpdater updater;
-    Screen screen;
-    screen.cell(1, 1) = Cell{'x', console::make_attribute(11, 3)};
-    std::string bytes;
-    updater.update(screen, CursorShape::Underline, TerminalSize{}, bytes);
-    updater.forget_modes();
-    updater.assume_shown(screen, std::nullopt, TerminalSize{});
-    std::string end;
-    updater.give_back(end);
-    EXPECT_NE(end.find("\x1b[m"), std::string::npos) << testing::PrintToString(end);
 }
 
 // Without colours no colour goes out, not even to blank the screen: only
@@ -429,8 +414,7 @@ TEST(ScreenUpdateTest, WithoutColoursOnlyBoldAndBlinkingGoOut) {
         for (std::sregex_iterator at(bytes.begin(), bytes.end(), sgr), end; at != end; ++at)
             EXPECT_TRUE(std::regex_match((*at)[1].str(), rendition_only))
                 << testing::PrintToString(at->str());
-        std::string given_back;
-        updater.give_back(given_back);
+        const std::string given_back = testing_support::drawn_way_out(*kind.capabilities);
         terminal.feed(given_back);
         EXPECT_TRUE(terminal.pen_is_default()) << testing::PrintToString(given_back);
     }

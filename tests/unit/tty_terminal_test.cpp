@@ -761,7 +761,8 @@ TEST(TtyTerminalTest, TheInterruptKeysBelongToTheProgramHandedTo) {
 
 // The hand-off: cooked mode while another program writes, then raw mode
 // again with the cursor where the terminal reports it, and a key typed
-// meanwhile kept.
+// meanwhile kept. The other program leaves colours of its own set, which
+// the end gives back although nothing was drawn in them.
 TEST(TtyTerminalTest, ResumeTakesTheReportedCursorAndKeepsKeysTypedMeanwhile) {
     PtyChild child(TerminalSize{}, [](const ChildSide& side) {
         TtyTerminal terminal;
@@ -771,7 +772,7 @@ TEST(TtyTerminalTest, ResumeTakesTheReportedCursorAndKeepsKeysTypedMeanwhile) {
         termios modes{};
         tcgetattr(0, &modes);
         side.report((modes.c_lflag & ICANON) && (modes.c_lflag & ECHO) ? "cooked" : "raw");
-        const std::string_view other = "\r\nanother program\r\n";
+        const std::string_view other = "\r\nanother program\r\n\x1b[36;41m";
         (void)!write(1, other.data(), other.size());
         side.wait_for_go();
         terminal.resume(screen);
@@ -814,6 +815,7 @@ TEST(TtyTerminalTest, ResumeTakesTheReportedCursorAndKeepsKeysTypedMeanwhile) {
     // Below the other program's line; whether the "z" was echoed first
     // depends on when the terminal driver took it.
     EXPECT_TRUE(position == "3;1" || position == "3;2") << position;
+    EXPECT_TRUE(child.terminal.pen_is_default());
 }
 
 TEST(TtyTerminalTest, ResizeRepaintsTheWholeScreen) {
