@@ -321,7 +321,12 @@ bool PtySession::wait_for_row(int row, std::string_view text, std::chrono::milli
 }
 
 bool PtySession::wait_for_exit(std::chrono::milliseconds limit) {
-    return pump_until([&] { return exited() && output_pipe_ < 0; }, limit);
+    if (!pump_until([&] { return exited() && output_pipe_ < 0; }, limit)) return false;
+    // The end may be seen before the last bytes written just before it
+    // have been read: they are still in the terminal, and belong to the run.
+    while (read_available(0)) {
+    }
+    return true;
 }
 
 bool PtySession::wait_for_raw_mode(std::chrono::milliseconds limit) {
