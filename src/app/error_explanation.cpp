@@ -90,8 +90,8 @@ std::string hint(const RunError& error) {
                "when unset";
     if (cause.command_line && cause.command_line->entry > 0) {
         if (cause.command_line->holds_unpassable_value)
-            return "take the line ends out of that entry's pager number or delay in DIALDIR.DIR "
-                   "with a text editor, or out of the values in TONEQUIL.CFG";
+            return "take the line ends and percent signs out of that entry's pager number or "
+                   "delay in DIALDIR.DIR with a text editor, or out of the values in TONEQUIL.CFG";
         return "shorten that entry's pager number or delay in DIALDIR.DIR with a text editor, "
                "or the values in TONEQUIL.CFG";
     }

@@ -24,7 +24,7 @@ std::string runtime_quoted(std::string_view value) {
 }
 
 std::string cmd_escaped(std::string_view text) {
-    static constexpr std::string_view kSpecial = "&|<>()^%!\"";
+    static constexpr std::string_view kSpecial = "&|<>()^!\"";
     std::string escaped;
     for (const char byte : text) {
         if (kSpecial.find(byte) != std::string_view::npos) escaped += '^';
@@ -33,12 +33,20 @@ std::string cmd_escaped(std::string_view text) {
     return escaped;
 }
 
+namespace {
+
+// A zero byte, a carriage return or a line feed ends the line cmd.exe
+// runs; a % is read as the start of a variable whatever escapes it (a ^
+// before it is not honoured by every cmd.exe).
+constexpr std::string_view kUnpassable("\0\r\n%", 4);
+
+}  // namespace
+
 std::optional<std::string> cmd_line(const interpreter::CommandLine& line) {
     if (line.program.empty()) return line.text;
     std::string handed = line.program;
     for (const std::string& argument : line.arguments) {
-        if (argument.find_first_of(std::string_view("\0\r\n", 3)) != std::string::npos)
-            return std::nullopt;
+        if (argument.find_first_of(kUnpassable) != std::string::npos) return std::nullopt;
         handed += ' ';
         handed += cmd_escaped(runtime_quoted(argument));
     }

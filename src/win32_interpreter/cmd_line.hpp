@@ -20,12 +20,13 @@ namespace win32_interpreter {
 // the backslashes before a quote, and the quote itself, escaped.
 std::string runtime_quoted(std::string_view value);
 
-// `text` with a ^ before each of cmd.exe's special characters.
+// `text` with a ^ before each of cmd.exe's special characters but %, which
+// no ^ keeps from expanding (cmd_line refuses it).
 std::string cmd_escaped(std::string_view text);
 
-// The line for `/C`; nothing when a value holds a byte no command line can
-// carry (a zero byte, a carriage return or a line feed, which end the line
-// cmd.exe runs).
+// The line for `/C`; nothing when a value holds a byte cmd.exe cannot be
+// made to pass on as it is (a zero byte, a carriage return or a line
+// feed, which end its line, or a %, which it expands).
 std::optional<std::string> cmd_line(const interpreter::CommandLine& line);
 
 }  // namespace win32_interpreter
