@@ -97,11 +97,12 @@ std::string hint(const RunError& error) {
     }
     if (cause.interpreter && cause.interpreter->named_by_comspec &&
         error.number == ErrorNumber::IllegalFunctionCall) {
+        const std::string& standard = cause.interpreter->default_path;
         if (cause.interpreter->path.empty())
-            return "unset COMSPEC (the program then uses /bin/sh) or set it to a shell, for "
-                   "example COMSPEC=/bin/sh";
-        return "COMSPEC must name a shell that runs a command line given with -c, for example "
-               "/bin/sh; or unset it";
+            return "unset COMSPEC (the program then uses " + standard +
+                   ") or set it to a shell, for example COMSPEC=" + standard;
+        return "COMSPEC must name a shell that runs a command line given with " +
+               cause.interpreter->one_shot_switch + ", for example " + standard + "; or unset it";
     }
     return {};
 }

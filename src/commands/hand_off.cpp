@@ -20,7 +20,8 @@ namespace {
 RunError not_started(ErrorNumber number, const interpreter::StartFailure& failure) {
     RunError error{number};
     if (!failure.path.empty() || failure.named_by_comspec)
-        error.cause.interpreter = values::InterpreterCause{failure.path, failure.named_by_comspec};
+        error.cause.interpreter = values::InterpreterCause{
+            failure.path, failure.named_by_comspec, failure.default_path, failure.one_shot_switch};
     error.cause.system_error = failure.system_error;
     return error;
 }

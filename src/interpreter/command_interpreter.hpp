@@ -21,6 +21,9 @@ struct StartFailure {
     bool named_by_comspec = false;
     // The errno value, 0 when not known.
     int system_error = 0;
+    // The interpreter used without COMSPEC, and its switch for one line.
+    std::string default_path;
+    std::string one_shot_switch;
 };
 
 class CommandInterpreter {

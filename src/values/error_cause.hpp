@@ -81,6 +81,10 @@ struct InterpreterCause {
     std::string path;
     // The path came from COMSPEC, not the built-in default.
     bool named_by_comspec = false;
+    // The platform's own interpreter, used without COMSPEC, and the switch
+    // that gives it one command line to run.
+    std::string default_path;
+    std::string one_shot_switch;
 };
 
 // What the printer echo could not do with the printer: open it, write to

@@ -19,6 +19,15 @@ struct InterpreterPath {
     bool named_by_comspec;
 };
 
+// cmd.exe in the system folder.
+std::wstring default_interpreter() {
+    wchar_t folder[MAX_PATH + 1] = {};
+    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+    const std::wstring path =
+        length > 0 && length < MAX_PATH ? std::wstring(folder, length) : L"C:\\Windows\\System32";
+    return path + L"\\cmd.exe";
+}
+
 // The environment block's entries are compared as they are spelled, so
 // that only the upper-case name counts; an empty COMSPEC is taken as it
 // stands too.
@@ -38,11 +47,7 @@ InterpreterPath interpreter_path() {
         FreeEnvironmentStringsW(block);
     }
     if (found.named_by_comspec) return found;
-    wchar_t folder[MAX_PATH + 1] = {};
-    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
-    std::wstring path =
-        length > 0 && length < MAX_PATH ? std::wstring(folder, length) : L"C:\\Windows\\System32";
-    return {path + L"\\cmd.exe", false};
+    return {default_interpreter(), false};
 }
 
 // The interpreter's own name at the head of its command line, as the C
@@ -111,9 +116,9 @@ std::optional<std::string> CmdInterpreter::handed_over(const interpreter::Comman
 InterpreterOutcome CmdInterpreter::run(const interpreter::CommandLine& line) {
     const InterpreterPath interpreter = interpreter_path();
     const auto failed = [&](DWORD error) {
-        start_failure_ =
-            interpreter::StartFailure{win32::bytes_from_wide(interpreter.path),
-                                      interpreter.named_by_comspec, runtime_error_of(error)};
+        start_failure_ = interpreter::StartFailure{
+            win32::bytes_from_wide(interpreter.path), interpreter.named_by_comspec,
+            runtime_error_of(error), win32::bytes_from_wide(default_interpreter()), "/C"};
         return short_of_memory(error) ? InterpreterOutcome::OutOfMemory
                                       : InterpreterOutcome::NotStarted;
     };

@@ -124,6 +124,9 @@ TEST(CmdInterpreter, ExitStatusIsTheProgramsAndComspecNamesTheInterpreter) {
                   InterpreterOutcome::NotStarted);
         EXPECT_EQ(interpreter.start_failure().path, "C:\\nowhere\\cmd.exe");
         EXPECT_TRUE(interpreter.start_failure().named_by_comspec);
+        // The user is pointed at cmd.exe and its /C.
+        EXPECT_TRUE(interpreter.start_failure().default_path.ends_with("\\cmd.exe"));
+        EXPECT_EQ(interpreter.start_failure().one_shot_switch, "/C");
         EXPECT_FALSE(WorkingDirectory::file_exists("args.txt"));
     }
 }
