@@ -66,6 +66,8 @@ std::string subject(const RunError& error) {
             cause.command_line->entry > 0
                 ? "the pager command line for entry " + std::to_string(cause.command_line->entry)
                 : std::string("the command line");
+        if (cause.command_line->holds_unpassable_value)
+            return line + " holds a value the command interpreter cannot pass on unchanged";
         return line + " is " + std::to_string(cause.command_line->bytes) +
                " bytes long, but at most " + std::to_string(cause.command_line->limit) + " fit";
     }
@@ -87,6 +89,9 @@ std::string hint(const RunError& error) {
         return "TONEQUIL_PRINTER names the printer the echo (Ctrl+PrtSc) writes to, /dev/lp0 "
                "when unset";
     if (cause.command_line && cause.command_line->entry > 0) {
+        if (cause.command_line->holds_unpassable_value)
+            return "take the line ends and percent signs out of that entry's pager number or "
+                   "delay in DIALDIR.DIR with a text editor, or out of the values in TONEQUIL.CFG";
         return "shorten that entry's pager number or delay in DIALDIR.DIR with a text editor, "
                "or the values in TONEQUIL.CFG";
     }

@@ -2,6 +2,9 @@
 // its outcome means to the program.
 #include "commands/hand_off.hpp"
 
+#include <optional>
+#include <string>
+
 #include "values/run_error.hpp"
 
 namespace commands {
@@ -27,12 +30,14 @@ RunError not_started(ErrorNumber number, const interpreter::StartFailure& failur
 int hand_off(console::Console& console, interpreter::CommandInterpreter& interpreter,
              const interpreter::CommandLine& line) {
     console.step_check();
-    // The interpreter's command tail holds at most 124 bytes of command line.
-    if (line.text.size() > interpreter::kCommandLineLimit) {
-        RunError too_long{ErrorNumber::IllegalFunctionCall};
-        too_long.cause.command_line =
-            values::CommandLineCause{0, line.text.size(), interpreter::kCommandLineLimit};
-        throw too_long;
+    // The interpreter's command tail holds at most 124 bytes of command
+    // line, as the interpreter is handed it.
+    const std::optional<std::string> handed = interpreter.handed_over(line);
+    if (!handed || handed->size() > interpreter::kCommandLineLimit) {
+        RunError refused{ErrorNumber::IllegalFunctionCall};
+        refused.cause.command_line = values::CommandLineCause{
+            0, handed ? handed->size() : line.text.size(), interpreter::kCommandLineLimit, !handed};
+        throw refused;
     }
     console.suspend();
     const InterpreterOutcome outcome = interpreter.run(line);

@@ -1,6 +1,7 @@
 // Running one command line through the system command interpreter.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "interpreter/command_line.hpp"
@@ -25,6 +26,12 @@ struct StartFailure {
 class CommandInterpreter {
   public:
     virtual ~CommandInterpreter() = default;
+    // The line as this interpreter is handed it, which the 124-byte limit
+    // counts; nothing for a line holding a value it could not pass on
+    // unchanged.
+    virtual std::optional<std::string> handed_over(const CommandLine& line) const {
+        return line.text;
+    }
     // Runs the line and waits for it to end.
     virtual InterpreterOutcome run(const CommandLine& line) = 0;
     // After a run that did not start the interpreter: why not, as far as

@@ -72,6 +72,9 @@ struct CommandLineCause {
     int entry = 0;
     std::size_t bytes = 0;
     std::size_t limit = 0;
+    // A value on the line (a line end, say) cannot reach the program it
+    // names unchanged through the interpreter, whatever the length.
+    bool holds_unpassable_value = false;
 };
 
 struct InterpreterCause {
