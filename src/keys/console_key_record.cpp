@@ -113,15 +113,16 @@ std::optional<Key> editing_key(std::uint16_t key, Modifiers held) {
     return std::nullopt;
 }
 
-// The interrupt keys, and the lock keys they are made of. Pause alone
-// pauses as Ctrl+Num Lock does; Ctrl+Scroll Lock is Ctrl+Break on a PC
-// keyboard too.
+// The interrupt keys, and the lock keys they are made of. The keyboard
+// layout turns Ctrl+Num Lock into Pause with Ctrl held and Ctrl+Scroll
+// Lock into Ctrl+Break, as a PC keyboard does; the lock keys with Ctrl are
+// taken as well for a layout that leaves them. Pause alone pauses too.
 std::optional<std::optional<Key>> interrupt_key(const ConsoleKeyRecord& record, Modifiers held) {
     switch (record.virtual_key) {
         case vk::kCancel:
             return Key::named(KeyName::Break);
         case vk::kPause:
-            return Key::named(held.ctrl ? KeyName::Break : KeyName::Pause);
+            return Key::named(KeyName::Pause);
         case vk::kNumLock:
             return held.ctrl ? std::optional<Key>(Key::named(KeyName::Pause)) : std::nullopt;
         case vk::kScroll:

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cstdlib>
 
 #include "console/stop_requested.hpp"
 #include "values/run_error.hpp"
@@ -147,11 +146,6 @@ DWORD PrinterEcho::write_some(std::string_view bytes, const std::function<bool()
         }
         WaitForSingleObject(written_, static_cast<DWORD>(std::min(left, kBreakLook).count()));
     }
-}
-
-std::string standard_printer() {
-    const char* named = std::getenv("TONEQUIL_PRINTER");
-    return named != nullptr && *named != '\0' ? named : "PRN";
 }
 
 }  // namespace win_console

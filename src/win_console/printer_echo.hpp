@@ -50,7 +50,4 @@ class PrinterEcho final : public console::Printer {
     HANDLE written_ = nullptr;  // the overlapped writes' event
 };
 
-// The printer TONEQUIL_PRINTER names, PRN when it names none.
-std::string standard_printer();
-
 }  // namespace win_console

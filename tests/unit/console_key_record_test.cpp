@@ -189,9 +189,9 @@ TEST(ConsoleKeyRecord, AltCombinationsAreRefusedButAltWithKeypadDigitsTypes) {
 TEST(ConsoleKeyRecord, InterruptKeys) {
     expect_all({
         {"Ctrl+Break", {kDown, 0x03, 0, kCtrl | kGrey}, named(KeyName::Break)},
-        {"Ctrl+Pause", {kDown, 0x13, 0, kCtrl}, named(KeyName::Break)},
-        {"Ctrl+Scroll Lock", {kDown, 0x91, 0, kCtrl}, named(KeyName::Break)},
-        {"Ctrl+Num Lock", {kDown, 0x90, 0, kCtrl}, named(KeyName::Pause)},
+        {"Ctrl+Num Lock, as the layout reports it", {kDown, 0x13, 0, kCtrl}, named(KeyName::Pause)},
+        {"Ctrl+Num Lock left as Num Lock", {kDown, 0x90, 0, kCtrl}, named(KeyName::Pause)},
+        {"Ctrl+Scroll Lock left as Scroll Lock", {kDown, 0x91, 0, kCtrl}, named(KeyName::Break)},
         {"Pause", {kDown, 0x13, 0, kNone}, named(KeyName::Pause)},
         {"Ctrl+PrtSc pressed", {kDown, 0x2C, 0, kCtrl | kGrey}, std::nullopt},
         {"Ctrl+PrtSc let go", {kUp, 0x2C, 0, kCtrl | kGrey}, named(KeyName::PrintEcho)},
