@@ -93,8 +93,19 @@ void PrinterEcho::toggle() {
     const HANDLE printer = CreateFileA(device_.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                        nullptr, device ? OPEN_EXISTING : OPEN_ALWAYS,
                                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OVERLAPPED, nullptr);
-    if (printer == INVALID_HANDLE_VALUE)
-        throw fault(device_, values::PrinterFailure::Open, GetLastError());
+    if (printer == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        // A folder refuses the open as access denied; the user is told it
+        // is a folder.
+        const DWORD attributes = GetFileAttributesA(device_.c_str());
+        if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+            (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            RunError refused = fault(device_, values::PrinterFailure::Open, error);
+            refused.cause.system_error = EISDIR;
+            throw refused;
+        }
+        throw fault(device_, values::PrinterFailure::Open, error);
+    }
     if (written_ == nullptr) written_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     if (written_ == nullptr) {
         const DWORD error = GetLastError();
