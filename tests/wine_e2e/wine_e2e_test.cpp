@@ -209,7 +209,8 @@ TEST_F(UnderWine, PageRunsTheDiallerThroughCmdAndEndsWithItsStatus) {
 }
 
 // A folder where the directory file belongs ends the program through the
-// fatal-error handler, with status 1 and the explanation.
+// fatal-error handler, with status 1 and the explanation, after the
+// handler's own command line.
 TEST_F(UnderWine, AFatalErrorEndsWithStatusOne) {
     std::filesystem::remove(directory.file("DIALDIR.DIR"));
     std::filesystem::create_directory(directory.file("DIALDIR.DIR"));
@@ -224,6 +225,8 @@ TEST_F(UnderWine, AFatalErrorEndsWithStatusOne) {
     };
     EXPECT_TRUE(shown("ERROR: Fatal Error, exiting program")) << pane->dump();
     EXPECT_TRUE(shown("Path/File access error (error 75)")) << pane->dump();
+    // The handler's own line, run by cmd.exe, appends its echo to COPY.
+    EXPECT_EQ(directory.read_file("COPY"), "Y TONEQUIL.DAT DIALDIR.DIR\r\n");
 }
 
 // Ctrl+C at the command prompt: "*Break*" where the line ends, the key
