@@ -58,7 +58,9 @@ std::string help_text(const SystemTraits& traits) {
            "                              (default 0)\n"
            "  VOXIMARK_REDIAL_WAIT        seconds between those dials (default 30)\n"
            "  VOXIMARK_COM1 to VOXIMARK_COM4\n"
-           "                              the device behind each COM port, an absolute path\n"
+           "                              the device behind each COM port, " +
+           traits.device_path_kind +
+           "\n"
            "                              (default " +
            traits.com_devices.front() + " to " + traits.com_devices.back() +
            "); name a USB\n"
@@ -69,7 +71,9 @@ std::string help_text(const SystemTraits& traits) {
            "\n"
            "Exit status: 0 paged, 2 bad arguments, 3 no device, 4 no answer from the modem,\n"
            "5 NO DIALTONE, 6 BUSY, 7 NO CARRIER, 8 ERROR, 9 line lost, 10 NO ANSWER,\n"
-           "11 unexpected reply, 12 interrupted (stopped by Ctrl+Z, then continued),\n"
+           "11 unexpected reply, 12 interrupted" +
+           traits.stop_ending +
+           ",\n"
            "13 port in use, 1 failed. See VOXIMARK(1).\n";
 }
 

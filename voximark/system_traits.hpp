@@ -22,6 +22,11 @@ struct SystemTraits {
     // Whether there is a system log for the page's line (VOXIMARK_SYSLOG); without one the
     // line goes to the file VOXIMARK_LOG_FILE names.
     bool system_log = true;
+    // What the help calls a device path: "an absolute path".
+    std::string device_path_kind;
+    // How a run that is asked to stop ends, for the help's list of exit statuses, after
+    // "12 interrupted".
+    std::string stop_ending;
     // Whether a word names a device by its path rather than by its DOS name.
     bool (*is_device_path)(std::string_view text) = nullptr;
 };

@@ -18,6 +18,8 @@ const SystemTraits& posix_traits() {
         "/dev/ttyUSB0",
         "/var/lock",
         true,
+        "an absolute path",
+        " (stopped by Ctrl+Z, then continued)",
         is_absolute_path,
     };
     return traits;

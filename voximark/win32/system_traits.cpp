@@ -20,6 +20,9 @@ const SystemTraits& win32_traits() {
         "\\\\.\\COM10",
         "",
         false,
+        "a device path",
+        " (not on Windows: Ctrl+C,\nCtrl+Break and the console's closing hang up, then end the run "
+        "with 0xC000013A)",
         is_device_namespace_path,
     };
     return traits;
