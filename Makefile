@@ -96,13 +96,13 @@ windows:
 	cmake --build $(WINDOWS_BUILD) -j$(JOBS)
 
 # The Windows build's tests under Wine (scripts/run-windows-tests): its
-# unit tests, cross-built, and tonequil.exe in tmux, driven by a test
-# program of the POSIX build.
+# unit and flow tests, cross-built, then VOXIMARK.exe against the fake modem
+# and tonequil.exe in tmux, driven by test programs of the POSIX build.
 windows-check:
 	$(MAKE) windows WINDOWS_TESTS=ON RELEASE_WERROR=ON
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONEQUIL_WERROR=ON
-	cmake --build $(BUILD) -j$(JOBS) --target tonequil_wine_e2e_tests
-	scripts/run-windows-tests $(WINDOWS_BUILD) $(BUILD)/bin/tonequil_wine_e2e_tests
+	cmake --build $(BUILD) -j$(JOBS) --target tonequil_wine_e2e_tests voximark_wine_tests
+	scripts/run-windows-tests $(WINDOWS_BUILD) $(BUILD)
 
 # A header included across a layer fails the check.
 layer-check:
@@ -185,6 +185,7 @@ format-check:
 bench: build
 	$(BUILD)/bin/screen_bytes_bench
 	$(BUILD)/bin/first_screen_bench
+	$(BUILD)/bin/item_memory_bench
 
 clean:
 	rm -rf $(BUILD) $(DEMO_BUILD) $(SANITIZE_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD)

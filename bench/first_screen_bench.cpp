@@ -10,8 +10,10 @@
 // the silent ones. A run's time is from just before the fork to the read
 // after which the emulator shows the whole main screen at the command
 // prompt, as a warm-up run has shown it once the terminal went quiet. The
-// two kinds alternate; the minimum and median of each are printed, and
-// the ratio of the medians (silent / answering).
+// two kinds alternate, and with them (when ncursesw was found) runs of a
+// small curses program that draws a like screen from the same files, the
+// yardstick; the minimum and median of each are printed, and the ratios
+// of the medians.
 //
 // A program run on demand (make bench): it prints figures and asserts
 // nothing; it fails only when it cannot run. Another build of the program
@@ -30,6 +32,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -148,10 +151,32 @@ Figures figures(std::vector<double> times) {
                    n % 2 == 1 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2};
 }
 
+// The screen a program shows once the terminal has gone quiet, which its
+// timed runs wait for.
+Shown warm_up(const char* program, const std::filesystem::path& directory) {
+    Clock::duration elapsed{};
+    const Shown complete = run(program, directory, true, nullptr, elapsed);
+    if (complete.rows[21].find("Tonequil Command:") == std::string::npos)
+        throw Failure{std::string(program) + ": the warm-up did not reach the command prompt"};
+    return complete;
+}
+
+double timed_run(const char* program, const std::filesystem::path& directory, bool answers,
+                 const Shown& complete) {
+    Clock::duration elapsed{};
+    run(program, directory, answers, &complete, elapsed);
+    return milliseconds(elapsed);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const char* program = argc > 1 ? argv[1] : TONEQUIL_BINARY;
+#ifdef TONEQUIL_CURSES_PEER
+    const char* peer = TONEQUIL_CURSES_PEER;
+#else
+    const char* peer = nullptr;
+#endif
     char pattern[] = "/tmp/tonequil-first-screen-XXXXXX";
     if (mkdtemp(pattern) == nullptr) {
         std::perror("mkdtemp");
@@ -161,25 +186,30 @@ int main(int argc, char** argv) {
     try {
         std::filesystem::create_directory(directory / "home");
         if (!bench::write_run_directory(directory)) throw Failure{"cannot write the run directory"};
-        Clock::duration elapsed{};
-        const Shown complete = run(program, directory, true, nullptr, elapsed);
-        if (complete.rows[21].find("Tonequil Command:") == std::string::npos)
-            throw Failure{"the warm-up did not reach the command prompt"};
+        const Shown complete = warm_up(program, directory);
+        const std::optional<Shown> peer_complete =
+            peer != nullptr ? std::optional(warm_up(peer, directory)) : std::nullopt;
 
         std::vector<double> answering;
         std::vector<double> silent;
+        std::vector<double> peer_answering;
         for (int i = 0; i < kRunsOfEach; ++i) {
-            run(program, directory, true, &complete, elapsed);
-            answering.push_back(milliseconds(elapsed));
-            run(program, directory, false, &complete, elapsed);
-            silent.push_back(milliseconds(elapsed));
+            answering.push_back(timed_run(program, directory, true, complete));
+            silent.push_back(timed_run(program, directory, false, complete));
+            if (peer_complete)
+                peer_answering.push_back(timed_run(peer, directory, true, *peer_complete));
         }
         const Figures a = figures(answering);
         const Figures s = figures(silent);
         std::printf("exec to the first complete screen, %d runs of each (ms)\n", kRunsOfEach);
-        std::printf("%-22s %8s %8s\n", "terminal", "min", "median");
-        std::printf("%-22s %8.2f %8.2f\n", "answering", a.min, a.median);
-        std::printf("%-22s %8.2f %8.2f\n", "never answering", s.min, s.median);
+        std::printf("%-32s %8s %8s\n", "program, terminal", "min", "median");
+        std::printf("%-32s %8.2f %8.2f\n", "tonequil, answering", a.min, a.median);
+        std::printf("%-32s %8.2f %8.2f\n", "tonequil, never answering", s.min, s.median);
+        if (peer_complete) {
+            const Figures p = figures(peer_answering);
+            std::printf("%-32s %8.2f %8.2f\n", "curses yardstick, answering", p.min, p.median);
+            std::printf("tonequil / yardstick, answering medians: %.2f\n", a.median / p.median);
+        }
         std::printf("silent / answering, medians: %.2f\n", s.median / a.median);
     } catch (const Failure& failure) {
         std::fprintf(stderr, "first_screen_bench: %s\n", failure.what.c_str());

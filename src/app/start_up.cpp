@@ -15,7 +15,7 @@ Place start_up(Program& program, std::vector<std::string>& after_end) {
     // holds is counted and listed below from that one reading, so that a
     // copy deleting or adding meanwhile is seen before or after, never
     // half. A failure met counting it is told where the count is shown.
-    const files::DirectoryAtStart directory = files::DirectoryAtStart::read();
+    files::DirectoryAtStart directory = files::DirectoryAtStart::read();
     draw_main_screen(program.console);
     program.configuration = files::read_configuration(program.files);
     commands::show_configuration(program.console, program.configuration);

@@ -63,7 +63,7 @@ void load_and_list_entries(files::FileTable& files, console::Console& console, f
         });
 }
 
-void list_entries_at_start(const files::DirectoryAtStart& directory, console::Console& console,
+void list_entries_at_start(files::DirectoryAtStart& directory, console::Console& console,
                            float entry_count, files::EntryLists& lists) {
     list_entries(
         console, entry_count, [&] { directory.size_lists(lists, entry_count); },

@@ -30,7 +30,7 @@ void show_configuration(console::Console& console, const files::Configuration& c
 void load_and_list_entries(files::FileTable& files, console::Console& console, float entry_count,
                            files::EntryLists& lists);
 // The same for the entries start-up has read.
-void list_entries_at_start(const files::DirectoryAtStart& directory, console::Console& console,
+void list_entries_at_start(files::DirectoryAtStart& directory, console::Console& console,
                            float entry_count, files::EntryLists& lists);
 
 // The row of an entry just added, each field ended by a line end.

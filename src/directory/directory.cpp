@@ -4,6 +4,7 @@
 #include "directory/directory.hpp"
 #include "directory/line_ends.hpp"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -34,12 +35,13 @@ float entry_count_of(int items) {
 }
 
 // Counts the items of `source` as count entries does: the end-of-file test
-// before each, at most 1000 of them. Each is handed to `on_item`.
-template <typename OnItem>
-int count_items(CharacterSource& source, OnItem&& on_item) {
+// before each, at most 1000 of them. Each is handed to `on_item`, its value
+// kept when its bytes are at most `keep_up_to()`.
+template <typename KeepUpTo, typename OnItem>
+int count_items(CharacterSource& source, KeepUpTo&& keep_up_to, OnItem&& on_item) {
     int total = 0;
     while (total < kMostItemsCounted && !source.at_end()) {
-        on_item(read_item_shaped(source));
+        on_item(read_item_shaped(source, keep_up_to()));
         ++total;
     }
     return total;
@@ -100,9 +102,14 @@ ReadBack read_back(FileTable::DataAfterWriting after_writing, int items,
     int before_record = 0;
     int total = 0;
     std::vector<std::string> values;
+    // An item longer than the record's longest field cannot be one of its
+    // fields: its value is not kept.
+    const std::size_t longest =
+        std::max({entry.name.size(), entry.pager_number.size(), entry.delay_text.size()}) + 1;
+    bool all_kept = true;
     try {
         while (total < kMostItemsCounted && !after.at_end()) {
-            ItemRead item = read_item_shaped(after);
+            ItemRead item = read_item_shaped(after, longest);
             ++total;
             if (values.size() == static_cast<std::size_t>(kItemsPerEntry)) continue;
             if (item.start < after_writing.line_start) {
@@ -111,6 +118,7 @@ ReadBack read_back(FileTable::DataAfterWriting after_writing, int items,
             }
             if (values.empty() && item.start != after_writing.line_start)
                 return ReadBack::Otherwise;
+            all_kept = all_kept && item.value_kept;
             values.push_back(std::move(item.value));
         }
     } catch (values::RunError& error) {
@@ -118,7 +126,7 @@ ReadBack read_back(FileTable::DataAfterWriting after_writing, int items,
         return values.size() == static_cast<std::size_t>(kItemsPerEntry) ? ReadBack::TailFails
                                                                          : ReadBack::Otherwise;
     }
-    if (before_record != items ||
+    if (!all_kept || before_record != items ||
         values != std::vector<std::string>{entry.name, entry.pager_number, entry.delay_text})
         return ReadBack::Otherwise;
     return ReadBack::AsTheEntry;
@@ -152,7 +160,10 @@ DirectoryAtStart DirectoryAtStart::read() {
                                         [] { return open_locked_at_start(kDirectoryFileName); });
     CharacterSource source = CharacterSource::from_start(file.handle.get());
     try {
-        directory.items_ = count_items(source, [&](ItemRead item) {
+        const auto keep_up_to = [&] {
+            return directory.values_.size() < kItemsListed ? kWholeItem : 0;
+        };
+        directory.items_ = count_items(source, keep_up_to, [&](ItemRead item) {
             if (directory.values_.size() < kItemsListed)
                 directory.values_.push_back(std::move(item.value));
         });
@@ -183,7 +194,7 @@ void DirectoryAtStart::size_lists(EntryLists& lists, float entry_count) const {
     }
 }
 
-std::optional<DirectoryEntry> DirectoryAtStart::entry(std::size_t& next_value) const {
+std::optional<DirectoryEntry> DirectoryAtStart::entry(std::size_t& next_value) {
     return entry_of([&]() -> std::optional<std::string> {
         // The listing reads no more items than were counted; a file that
         // had fewer would have failed the count.
@@ -192,7 +203,7 @@ std::optional<DirectoryEntry> DirectoryAtStart::entry(std::size_t& next_value) c
             note_file(error, kDirectoryFileName, FileAction::Read);
             throw error;
         }
-        return values_[next_value++];
+        return std::move(values_[next_value++]);
     });
 }
 
@@ -212,7 +223,10 @@ AppendResult append_entry(FileTable& files, const DirectoryEntry& entry) {
         CharacterSource data = files.data_of(kFileNumber);
         int items = 0;
         try {
-            items = count_items(data, [&](ItemRead item) { seen.last_item = std::move(item); });
+            // Only where the last item starts, and how it ends, are of use.
+            items = count_items(
+                data, [] { return std::size_t{0}; },
+                [&](ItemRead item) { seen.last_item = std::move(item); });
         } catch (values::RunError& error) {
             files.note_file_facts(error, kFileNumber);
             throw;

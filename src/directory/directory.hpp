@@ -65,15 +65,16 @@ class DirectoryAtStart {
     void size_lists(EntryLists& lists, float entry_count) const;
 
     // Entries 1 to the count (its whole part) into the lists, as
-    // read_entries reads them from the file.
-    void list_entries(float entry_count, EntryLists& lists, const EntryRead& on_entry) const;
+    // read_entries reads them from the file. The values move to the lists:
+    // a second listing finds them empty.
+    void list_entries(float entry_count, EntryLists& lists, const EntryRead& on_entry);
 
     // The data read holds a LF without its CR between records, which ran
     // the records on either side together.
     bool bare_line_feeds_between_records() const { return bare_line_feeds_between_records_; }
 
   private:
-    std::optional<DirectoryEntry> entry(std::size_t& next_value) const;
+    std::optional<DirectoryEntry> entry(std::size_t& next_value);
 
     int items_ = 0;
     // The values of the items an entry listing can reach, in file order.

@@ -49,10 +49,20 @@ void fill_entries(float entry_count, EntryLists& lists, const EntryRead& on_entr
         std::string& pager_number = element(lists.pager_numbers, i);
         std::string& delay_text = element(lists.delay_texts, i);
         DirectoryEntry entry = next_entry();
-        name = entry.name;
-        pager_number = entry.pager_number;
-        delay_text = entry.delay_text;
-        on_entry(i, entry);
+        // The lists take the values over once the entry is shown, and also
+        // when a stop key cuts the showing short.
+        const auto keep = [&] {
+            name = std::move(entry.name);
+            pager_number = std::move(entry.pager_number);
+            delay_text = std::move(entry.delay_text);
+        };
+        try {
+            on_entry(i, entry);
+        } catch (...) {
+            keep();
+            throw;
+        }
+        keep();
     }
 }
 
@@ -85,7 +95,7 @@ void read_entries(FileTable& files, float entry_count, EntryLists& lists,
 }
 
 void DirectoryAtStart::list_entries(float entry_count, EntryLists& lists,
-                                    const EntryRead& on_entry) const {
+                                    const EntryRead& on_entry) {
     std::size_t next_value = 0;
     fill_entries(entry_count, lists, on_entry, [&] { return *entry(next_value); });
 }

@@ -51,6 +51,24 @@ bool CharacterSource::at_end() {
     return false;
 }
 
+void CharacterSource::go_back_to(FileOffset offset) {
+    assert(offset <= this->offset());
+    end_reached_ = false;
+    ended_at_byte_ = false;
+    if (offset >= buffer_start_) {
+        next_ = static_cast<std::size_t>(offset - buffer_start_);
+        return;
+    }
+    // Before the buffer: read again from there. The descriptor's own
+    // offset is past it, and only this source reads the descriptor, so
+    // reads go by position from now on.
+    positioned_ = true;
+    buffer_start_ = offset;
+    fill_ = 0;
+    next_ = 0;
+    if (up_to_) then_taken_ = offset > *up_to_ ? static_cast<std::size_t>(offset - *up_to_) : 0;
+}
+
 bool CharacterSource::refill() {
     buffer_start_ += static_cast<FileOffset>(fill_);
     next_ = 0;

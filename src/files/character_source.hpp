@@ -19,7 +19,8 @@ namespace files {
 
 class CharacterSource {
   public:
-    // Reads `fd` from where it stands, as a file open for reading is read.
+    // Reads `fd` from where it stands, as a file open for reading is read;
+    // a fresh open leaves it at the start, where the offsets count from.
     explicit CharacterSource(Handle fd) : fd_(fd) {}
 
     // Reads `fd` from its start with positioned reads, leaving where it
@@ -34,6 +35,9 @@ class CharacterSource {
     void push_back();
     // The end-of-file test: true exactly when the next `take` meets the end.
     bool at_end();
+    // The bytes from `offset` on (bytes already taken) are taken again, as
+    // they were the first time. The bare LF test is not changed by them.
+    void go_back_to(FileOffset offset);
 
     // Where the next byte `take` returns lies, from the start of the data.
     FileOffset offset() const { return buffer_start_ + static_cast<FileOffset>(next_); }

@@ -1,9 +1,11 @@
 #include "files/item_reader.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
 #include "files/text_bytes.hpp"
+#include "files/transfer_buffer.hpp"
 #include "values/run_error.hpp"
 #include "values/text_bytes.hpp"
 #include "values/value_rule.hpp"
@@ -43,9 +45,22 @@ void finish_separator(CharacterSource& source) {
     }
 }
 
-// Collects the item's bytes from `first` on. A quoted item keeps its opening
-// quote, so that the value rule sees it.
-ItemEnd collect(CharacterSource& source, std::uint8_t first, std::string& collected) {
+// What the first look at an item keeps: its bytes while they are few, and
+// how many there are.
+struct FirstLook {
+    static constexpr std::size_t kBytesHeld = kTransferBufferSize;
+    std::string bytes;
+    std::size_t count = 0;
+    void push_back(char byte) {
+        if (count++ < kBytesHeld) bytes.push_back(byte);
+    }
+};
+
+// Collects the item's bytes from `first` on into `collected` (a string or
+// a first look). A quoted item keeps its opening quote, so that the value rule
+// sees it.
+template <typename Bytes>
+ItemEnd collect(CharacterSource& source, std::uint8_t first, Bytes& collected) {
     const bool quoted = first == kQuote;
     const std::uint8_t terminator = quoted ? kQuote : kComma;
     std::optional<std::uint8_t> byte = first;
@@ -71,17 +86,40 @@ ItemEnd collect(CharacterSource& source, std::uint8_t first, std::string& collec
     return quoted ? ItemEnd::OpenQuote : ItemEnd::Other;
 }
 
+// The value out of the item's bytes, in the string that holds them.
+std::string value_of(std::string collected) {
+    const values::ValueSpan span = values::value_span(collected);
+    collected.erase(span.start + span.length);
+    collected.erase(0, span.start);
+    return collected;
+}
+
 }  // namespace
 
-ItemRead read_item_shaped(CharacterSource& source) {
+ItemRead read_item_shaped(CharacterSource& source, std::size_t keep_up_to) {
     auto byte = source.take();
     while (byte && *byte == kSpace) byte = source.take();
     if (!byte) throw values::RunError{values::ErrorNumber::InputPastEndOfFile};
 
     ItemRead item;
     item.start = source.offset() - 1;
-    std::string collected;
-    switch (collect(source, *byte, collected)) {
+    // A long item's bytes are counted first, then taken again into a
+    // string of exactly that size: a growing string would double its room
+    // (and copy itself) on the way to the item's size.
+    FirstLook look;
+    const ItemEnd end = collect(source, *byte, look);
+    if (look.count > keep_up_to) {
+        item.value_kept = false;
+    } else if (look.count <= FirstLook::kBytesHeld) {
+        item.value = value_of(std::move(look.bytes));
+    } else {
+        source.go_back_to(item.start + 1);
+        std::string collected;
+        collected.reserve(look.count);
+        collect(source, *byte, collected);
+        item.value = value_of(std::move(collected));
+    }
+    switch (end) {
         case ItemEnd::Comma:
             break;
         case ItemEnd::OpenQuote:
@@ -95,7 +133,6 @@ ItemRead read_item_shaped(CharacterSource& source) {
             finish_line_end(source);
             break;
     }
-    item.value = values::apply_value_rule(collected).value;
     return item;
 }
 

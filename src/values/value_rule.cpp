@@ -6,16 +6,16 @@
 
 namespace values {
 
-StringValue apply_value_rule(std::string_view bytes) {
+ValueSpan value_span(std::string_view bytes) {
     const std::size_t start = skip_item_blanks(bytes, 0);
 
     if (start < bytes.size() && bytes[start] == kDoubleQuote) {
         // A missing closing quote lets the value run to the end.
         const std::size_t closing = bytes.find(kDoubleQuote, start + 1);
         if (closing == std::string_view::npos) {
-            return {std::string(bytes.substr(start + 1)), bytes.size()};
+            return {start + 1, bytes.size() - start - 1, bytes.size()};
         }
-        return {std::string(bytes.substr(start + 1, closing - start - 1)), closing + 1};
+        return {start + 1, closing - start - 1, closing + 1};
     }
 
     std::size_t end = bytes.find(kComma, start);
@@ -23,7 +23,12 @@ StringValue apply_value_rule(std::string_view bytes) {
     const std::size_t next = end;
     // Only spaces are trimmed: a trailing tab stays part of the value.
     while (end > start && bytes[end - 1] == kSpace) --end;
-    return {std::string(bytes.substr(start, end - start)), next};
+    return {start, end - start, next};
+}
+
+StringValue apply_value_rule(std::string_view bytes) {
+    const ValueSpan span = value_span(bytes);
+    return {std::string(bytes.substr(span.start, span.length)), span.next};
 }
 
 }  // namespace values

@@ -15,9 +15,18 @@ struct StringValue {
     std::size_t next = 0;
 };
 
+// Where the value lies in the bytes, for a caller that takes it out in
+// place: bytes[start, start + length).
+struct ValueSpan {
+    std::size_t start = 0;
+    std::size_t length = 0;
+    std::size_t next = 0;
+};
+
 // Leading spaces, tabs and LFs are passed over; a value that begins with a
 // double quote runs to the next double quote (or the end); any other runs
 // to the first comma (or the end) and loses its trailing spaces.
+ValueSpan value_span(std::string_view bytes);
 StringValue apply_value_rule(std::string_view bytes);
 
 }  // namespace values

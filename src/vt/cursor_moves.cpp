@@ -1,24 +1,53 @@
 #include "vt/cursor_moves.hpp"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 
 namespace vt {
 
+namespace {
+
+// A sequence is put together in a buffer and made a string once: the
+// updater weighs a move to every run it might draw next, and a string
+// grown piece by piece cost most of the first screen's time.
+class Sequence {
+  public:
+    Sequence() { append("\x1b["); }
+    void append(std::string_view text) {
+        for (const char c : text) *end_++ = c;
+    }
+    void append(int n) { end_ = std::to_chars(end_, text_.data() + text_.size(), n).ptr; }
+    std::string text() const {
+        return std::string(text_.data(), static_cast<std::size_t>(end_ - text_.data()));
+    }
+
+  private:
+    // ESC [, two numbers of at most 11 characters, a separator, a final byte.
+    std::array<char, 32> text_{};
+    char* end_ = text_.data();
+};
+
+}  // namespace
+
 std::string csi_count(int n, char final_byte) {
-    std::string s = "\x1b[";
-    if (n != 1) s += std::to_string(n);
-    s += final_byte;
-    return s;
+    Sequence s;
+    if (n != 1) s.append(n);
+    s.append(std::string_view(&final_byte, 1));
+    return s.text();
 }
 
 std::string cursor_position(console::Position p) {
-    std::string s = "\x1b[";
+    Sequence s;
     if (p.row != 1 || p.column != 1) {
-        s += std::to_string(p.row);
-        if (p.column != 1) s.append(";").append(std::to_string(p.column));
+        s.append(p.row);
+        if (p.column != 1) {
+            s.append(";");
+            s.append(p.column);
+        }
     }
-    s += 'H';
-    return s;
+    s.append("H");
+    return s.text();
 }
 
 std::string repeat(int count) {
@@ -62,15 +91,31 @@ std::string cheapest_move(std::optional<console::Position> from, console::Positi
     if (crosses_bottom_margin) return best;
     const auto along = [&](int start) {
         std::optional<std::string> again;
-        if (to.column > start && room.rewritten)
-            again =
-                room.rewritten(to.row, start, to.column, csi_count(to.column - start, 'C').size());
+        const int passed = to.column - start;
+        // Each cell passed over takes a byte at least: past a few cells
+        // the sequence is shorter than any text drawing them again.
+        if (passed > 0 && room.rewritten) {
+            const std::size_t limit = csi_count(passed, 'C').size();
+            if (static_cast<std::size_t>(passed) < limit)
+                again = room.rewritten(to.row, start, to.column, limit);
+        }
         return horizontal_move(start, to.column, again);
     };
     const std::string down = vertical_move(from->row, to.row, room.last_feed_row);
-    const std::string candidates[] = {down + along(from->column), down + "\r" + along(1)};
-    for (const std::string& candidate : candidates)
-        if (candidate.size() < best.size()) best = candidate;
+    // Each candidate is the move down, what comes before the move along
+    // the row, and that move, which takes a byte at least when the column
+    // changes: a candidate that cannot be shorter than the best so far is
+    // not worked out. The updater asks this for every run it might draw
+    // next.
+    const auto consider = [&](std::string_view before_along, int start) {
+        const std::size_t least = down.size() + before_along.size() + (to.column != start ? 1 : 0);
+        if (least >= best.size()) return;
+        const std::string moved = along(start);
+        if (down.size() + before_along.size() + moved.size() >= best.size()) return;
+        best.assign(down).append(before_along).append(moved);
+    };
+    consider("", from->column);
+    consider("\r", 1);
     return best;
 }
 

@@ -196,11 +196,10 @@ TEST_F(Exit, EveryWayOutGivesTheTerminalBack) {
         EXPECT_EQ(session.exit_code(), c.exit_code) << session.error_output();
         EXPECT_EQ(session.end_signal(), c.end_signal);
 
-        // Shown again, in the terminal's own shape (libvterm's is a block);
-        // the shape after a hand-off is not checked here.
+        // Shown again, in the terminal's own shape (libvterm's is a block),
+        // after a hand-off too.
         EXPECT_TRUE(session.pump_until([&] {
-            return session.cursor_visible() &&
-                   (c.hands_off || session.cursor_shape() == CursorShape::Block) &&
+            return session.cursor_visible() && session.cursor_shape() == CursorShape::Block &&
                    session.pen_is_default();
         })) << session.dump();
         EXPECT_TRUE(same_modes(session.modes_now(), session.modes_before()))

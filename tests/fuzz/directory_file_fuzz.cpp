@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (before && appended && appended->appended && *before == std::floor(*before)) {
         // Bytes that were behind a 0x1A the record replaced may follow it.
         FUZZ_CHECK(after.has_value() && *after >= *before + 1.0F);
-        const files::DirectoryAtStart directory = files::DirectoryAtStart::read();
+        files::DirectoryAtStart directory = files::DirectoryAtStart::read();
         files::EntryLists lists;
         files::size_entry_lists(lists, *after);
         files::DirectoryEntry listed;

@@ -19,21 +19,30 @@
 namespace {
 
 // Reads come from the bytes in memory instead of a file, in pieces of a
-// size the input chooses, so that items cross every refill boundary.
+// size the input chooses, so that items cross every refill boundary. A
+// long item is read again by position.
 class BytesAsFile : public posix_files::SystemCalls {
   public:
-    BytesAsFile(std::string_view bytes, std::size_t piece) : bytes_(bytes), piece_(piece) {}
+    BytesAsFile(std::string_view bytes, std::size_t piece) : whole_(bytes), piece_(piece) {}
 
-    ssize_t read(int, void* buffer, std::size_t count) override {
-        const std::size_t taken = std::min({count, piece_, bytes_.size()});
-        std::memcpy(buffer, bytes_.data(), taken);
-        bytes_.remove_prefix(taken);
+    ssize_t read(int fd, void* buffer, std::size_t count) override {
+        const ssize_t taken = pread(fd, buffer, count, offset_);
+        offset_ += taken;
+        return taken;
+    }
+    ssize_t pread(int, void* buffer, std::size_t count, off_t offset) override {
+        const std::string_view rest = whole_.substr(std::min(whole_.size(), to_size(offset)));
+        const std::size_t taken = std::min({count, piece_, rest.size()});
+        std::memcpy(buffer, rest.data(), taken);
         return static_cast<ssize_t>(taken);
     }
 
   private:
-    std::string_view bytes_;
+    static std::size_t to_size(off_t offset) { return static_cast<std::size_t>(offset); }
+
+    std::string_view whole_;
     std::size_t piece_;
+    off_t offset_ = 0;
 };
 
 struct Reading {

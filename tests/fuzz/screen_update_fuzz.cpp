@@ -2,9 +2,11 @@
 // update the emulator shows the model cell for cell, with the cursor where
 // the model has it; the bytes keep to what every terminal of the name
 // renders (tests/support/output_rules); and the end gives the terminal's
-// own colours back. The input picks the terminal's kind, its locale's set
-// and its size, then a list of changes, updates and hand-offs.
+// own colours back. The input picks the terminal's kind, its locale's set,
+// its size and the run's few colours, then a list of changes, updates and
+// hand-offs.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -77,19 +79,54 @@ vt::GlyphSet latin1(const vt::TerminalDescription& d) {
     return vt::GlyphSet::single_byte(set, d);
 }
 
-console::Attribute attribute(Input& in) {
-    return static_cast<console::Attribute>(in.next(0, 255));
+// Updates (and hand-offs) one run checks before its end: each costs a few
+// passes over the screen, and short runs let the fuzzer try many more
+// histories a second.
+constexpr int kMostUpdates = 4;
+
+// The colours one run draws in: a screen of the program's holds a few, and
+// the updater's search by colour grows with their number.
+class Palette {
+  public:
+    explicit Palette(Input& in) : size_(static_cast<std::size_t>(in.next(1, kMostColours))) {
+        for (std::size_t i = 0; i < size_; ++i)
+            colours_[i] = static_cast<console::Attribute>(in.next(0, 255));
+    }
+    console::Attribute pick(Input& in) const {
+        return colours_[static_cast<std::size_t>(in.next(0, static_cast<int>(size_) - 1))];
+    }
+
+  private:
+    static constexpr int kMostColours = 8;
+    std::size_t size_;
+    std::array<console::Attribute, kMostColours> colours_{};
+};
+
+// The terminal of a kind, in a UTF-8 locale or a Latin-1 one: the same
+// for every run that picks it, so made once.
+std::shared_ptr<const vt::Capabilities> capabilities_of(int kind, bool latin1_locale) {
+    static std::array<std::shared_ptr<const vt::Capabilities>, 6> made;
+    std::shared_ptr<const vt::Capabilities>& entry =
+        made[static_cast<std::size_t>(kind * 2 + (latin1_locale ? 1 : 0))];
+    if (!entry) {
+        auto capabilities = std::make_shared<vt::Capabilities>();
+        capabilities->terminal = description(kind);
+        if (latin1_locale) capabilities->glyphs = latin1(capabilities->terminal);
+        entry = std::move(capabilities);
+    }
+    return entry;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Input in(data, size);
-    auto capabilities = std::make_shared<vt::Capabilities>();
-    capabilities->terminal = description(in.next(0, 2));
-    if (in.next(0, 1) == 1) capabilities->glyphs = latin1(capabilities->terminal);
+    const int kind = in.next(0, 2);
+    const std::shared_ptr<const vt::Capabilities> capabilities =
+        capabilities_of(kind, in.next(0, 1) == 1);
     const vt::TerminalSize sizes[] = {{25, 80}, {24, 80}, {30, 100}, {20, 60}};
     const vt::TerminalSize terminal_size = sizes[in.next(0, 3)];
+    const Palette palette(in);
 
     vt::ScreenUpdater updater(capabilities);
     testing_support::Emulator emulator(terminal_size, capabilities->glyphs.is_utf8());
@@ -110,14 +147,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     console::Screen screen;
     int updates = 0;
-    while (!in.empty() && updates < 64) {
+    while (!in.empty() && updates < kMostUpdates) {
         switch (in.next(0, 7)) {
             case 0:
             case 1: {  // a run of one cell
                 const int row = in.next(1, console::kRows);
                 const int first = in.next(1, console::kColumns);
                 const int last = std::min(console::kColumns, first + in.next(0, 79));
-                const console::Cell cell{static_cast<std::uint8_t>(in.next(0, 255)), attribute(in)};
+                const console::Cell cell{static_cast<std::uint8_t>(in.next(0, 255)),
+                                         palette.pick(in)};
                 for (int column = first; column <= last; ++column) screen.cell(row, column) = cell;
                 break;
             }
@@ -126,17 +164,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 int column = in.next(1, console::kColumns);
                 for (int n = in.next(1, 8); n > 0 && column <= console::kColumns; --n, ++column)
                     screen.cell(row, column) =
-                        console::Cell{static_cast<std::uint8_t>(in.next(0, 255)), attribute(in)};
+                        console::Cell{static_cast<std::uint8_t>(in.next(0, 255)), palette.pick(in)};
                 break;
             }
             case 3: {
                 const int first = in.next(1, console::kRows);
                 const int last = std::min(console::kRows, first + in.next(0, 3));
-                console::blank_rows(screen, first, last, attribute(in));
+                console::blank_rows(screen, first, last, palette.pick(in));
                 break;
             }
             case 4:
-                for (int n = in.next(1, 3); n > 0; --n) console::scroll_rows(screen, attribute(in));
+                for (int n = in.next(1, 3); n > 0; --n)
+                    console::scroll_rows(screen, palette.pick(in));
                 break;
             case 5:
                 screen.cursor =
@@ -150,6 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 FUZZ_CHECK(rules.colours_are_default());
                 send("\x1b[" + std::to_string(30 + in.next(0, 7)) + ";" +
                      std::to_string(40 + in.next(0, 7)) + "m");
+                ++updates;
                 updater.forget_modes();
                 updater.assume_shown(screen, std::nullopt, terminal_size);
                 break;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,9 @@ TEST_F(DirectoryFileTest, AnEntryAddedAfterALastLineWithoutItsLineEndReadsBack) 
         {"a quoted record", "\"A\" \"1\" \"Four\"", {"A", "1", "Four"}},
         {"trailing spaces", "\"A\" \"1\" \"Four\"   ", {"A", "1", "Four"}},
         {"before a final 0x1A", "A,1,Four\x1A", {"A", "1", "Four"}},
+        {"a name longer than the transfer buffer",
+         "\"" + std::string(1500, 'n') + "\" \"1\" \"Four\"",
+         {std::string(1500, 'n'), "1", "Four"}},
     };
     const DirectoryEntry added{"NewGuy", "5559999", "Default"};
     for (const Case& c : cases) {
@@ -411,6 +415,45 @@ TEST_F(EntryListingTest, AFieldTooLongForItsRowMovesDownAndTheRestFollow) {
     second.replace(44, 4, "Four");
     EXPECT_EQ(row(8), second.substr(0, second.find_last_not_of(' ') + 1));
     EXPECT_EQ(row(9), listed_row("2", {"B", "2", "Ten"}));
+}
+
+// Each entry goes whole to the row writer and then to the lists, whether
+// listed from the reading at start-up or from the file again; a field
+// longer than the transfer buffer too.
+TEST_F(DirectoryFileTest, ListingsHandOnWholeEntries) {
+    const std::vector<DirectoryEntry> entries = {
+        {std::string(1500, 'n'), "555-1234", "Four"},
+        {"Bo", std::string(700, '5'), "Ten"},
+    };
+    write_file(kDirectoryFileName, record_of(entries[0]) + record_of(entries[1]));
+    struct Listing {
+        const char* what;
+        std::function<void(files::EntryLists&, const files::EntryRead&)> list;
+    };
+    files::DirectoryAtStart at_start = files::DirectoryAtStart::read();
+    const Listing listings[] = {
+        {"at start-up",
+         [&](files::EntryLists& lists, const files::EntryRead& on_entry) {
+             at_start.list_entries(2.0F, lists, on_entry);
+         }},
+        {"from the file",
+         [&](files::EntryLists& lists, const files::EntryRead& on_entry) {
+             files::read_entries(files, 2.0F, lists, on_entry);
+         }},
+    };
+    for (const Listing& listing : listings) {
+        SCOPED_TRACE(listing.what);
+        files::EntryLists lists;
+        files::size_entry_lists(lists, 2.0F);
+        std::vector<DirectoryEntry> shown;
+        listing.list(lists, [&](float, const DirectoryEntry& entry) { shown.push_back(entry); });
+        EXPECT_EQ(shown, entries);
+        for (std::size_t i = 1; i <= entries.size(); ++i) {
+            EXPECT_EQ(lists.names[i], entries[i - 1].name);
+            EXPECT_EQ(lists.pager_numbers[i], entries[i - 1].pager_number);
+            EXPECT_EQ(lists.delay_texts[i], entries[i - 1].delay_text);
+        }
+    }
 }
 
 }  // namespace

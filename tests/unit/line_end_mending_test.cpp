@@ -35,7 +35,7 @@ TEST_F(LineEndMending, GivesEveryLineOneCrLf) {
         write_file(kDirectoryFileName, c.before);
         ASSERT_EQ(std::system(files::line_end_mending(kDirectoryFileName).c_str()), 0);
         EXPECT_EQ(file_bytes(kDirectoryFileName), c.after);
-        const files::DirectoryAtStart directory = files::DirectoryAtStart::read();
+        files::DirectoryAtStart directory = files::DirectoryAtStart::read();
         ASSERT_EQ(directory.entry_count(), 2.0F);
         files::EntryLists lists;
         files::size_entry_lists(lists, 2.0F);

@@ -104,9 +104,25 @@ TEST_F(TextFilesTest, ItemsCrossTheTransferBuffer) {
     // The closing quote is byte 512: the byte looked at after it is the
     // first of the next block and is pushed back there.
     const std::string block_item(510, 'y');
+    // Items longer than the buffer are counted, then taken again from
+    // their start: the value rule still sees the whole of them.
+    const std::string nul(1, '\0');
     const Case cases[] = {
         {"an item longer than the buffer", "\"" + long_text + "\"\r\n\"z\"", {long_text, "z"}},
         {"push-back at the start of a block", "\"" + block_item + "\"\"b\"", {block_item, "b"}},
+        {"long unquoted item loses its trailing spaces",
+         long_text + std::string(600, ' ') + ",b\r\n",
+         {long_text, "b"}},
+        {"long item after a tab is quoted by the value rule",
+         "\t\"" + long_text + "\"tail,b\r\n",
+         {long_text, "b"}},
+        {"long unquoted item joins LF-only lines and drops NULs",
+         long_text + "\n" + nul + long_text + "\r\nb",
+         {long_text + long_text, "b"}},
+        {"long open quote runs to the 0x1A", "\"" + long_text + "\x1A\"b\"", {long_text}},
+        {"long items one after another",
+         "\"" + long_text + "\" \"" + block_item + "\"\r\n" + long_text,
+         {long_text, block_item, long_text}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -80,41 +79,46 @@ class Emulator {
         for (int row = 1; row <= terminal_.rows(); ++row)
             for (int column = 1; column <= terminal_.columns(); ++column) {
                 const VTermScreenCell c = cell(row, column);
-                std::ostringstream where;
-                where << "row " << row << " column " << column << ": ";
+                // Spelled out only for a mismatch: this runs for every cell.
+                const auto where = [row, column] {
+                    return "row " + std::to_string(row) + " column " + std::to_string(column) +
+                           ": ";
+                };
                 if (row > console::kRows || column > console::kColumns) {
-                    if (c.chars[0] != 0) return where.str() + "written outside the screen";
+                    if (c.chars[0] != 0) return where() + "written outside the screen";
                     continue;
                 }
                 const console::Cell& expected = model.cell(row, column);
                 if (without_colours) {
                     if (const std::string wrong = uncoloured_mismatch(row, column, expected);
                         !wrong.empty())
-                        return where.str() + wrong;
+                        return where() + wrong;
                     continue;
                 }
                 const int background = terminal_.pc_colour(c.bg, Layer::Background);
                 if (!VTERM_COLOR_IS_INDEXED(&c.bg) || background == -1)
-                    return where.str() + "background not an explicit colour";
+                    return where() + "background not an explicit colour";
                 if (background != console::background_of(expected.attribute))
-                    return where.str() + "background " + std::to_string(background);
-                const char32_t shown = terminal_.glyph(row, column);
+                    return where() + "background " + std::to_string(background);
+                // The cell's own character, as VtermScreen::glyph reads it,
+                // without asking libvterm for the cell a second time.
+                const char32_t shown = c.chars[0] != 0 ? static_cast<char32_t>(c.chars[0]) : U' ';
                 if (is_blank(expected.byte)) {
                     if (shown != U' ' && shown != 0xA0)
-                        return where.str() + "not blank: U+" + std::to_string(shown);
+                        return where() + "not blank: U+" + std::to_string(shown);
                     continue;
                 }
                 if (shown != expected_glyph(expected.byte))
-                    return where.str() + "glyph U+" + std::to_string(shown);
+                    return where() + "glyph U+" + std::to_string(shown);
                 const int foreground = terminal_.pc_colour(c.fg, Layer::Foreground);
                 if (!VTERM_COLOR_IS_INDEXED(&c.fg) || foreground == -1)
-                    return where.str() + "foreground not an explicit colour";
+                    return where() + "foreground not an explicit colour";
                 if (foreground != console::foreground_of(expected.attribute))
-                    return where.str() + "foreground " + std::to_string(foreground);
+                    return where() + "foreground " + std::to_string(foreground);
                 if (static_cast<bool>(c.attrs.blink) != console::blinks(expected.attribute))
-                    return where.str() + "blink";
+                    return where() + "blink";
                 if (c.attrs.bold || c.attrs.underline || c.attrs.reverse)
-                    return where.str() + "extra attributes";
+                    return where() + "extra attributes";
             }
         return "";
     }

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "voximark/posix/system_traits.hpp"
 #include "voximark/usage_error.hpp"
 
 namespace voximark {
@@ -14,11 +15,13 @@ namespace {
 
 using Environment = std::map<std::string, std::string>;
 
-Settings read(const Environment& environment) {
-    return read_settings([&](const char* name) -> const char* {
-        const auto found = environment.find(name);
-        return found == environment.end() ? nullptr : found->second.c_str();
-    });
+Settings read(const Environment& environment, const SystemTraits& traits = posix_traits()) {
+    return read_settings(
+        [&](const char* name) -> const char* {
+            const auto found = environment.find(name);
+            return found == environment.end() ? nullptr : found->second.c_str();
+        },
+        traits);
 }
 
 TEST(VoximarkSettings, UnsetOrEmptyMeansTheDefaults) {

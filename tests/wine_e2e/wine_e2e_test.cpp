@@ -65,7 +65,9 @@ class UnderWine : public ::testing::Test {
     }
 
     // Starts the program; the pane's shell then leaves its exit status in
-    // status.txt and stays, so that the screen can be read after the end.
+    // status.txt (whole once it is there) and stays, so that the screen can
+    // be read after the end. Under Wine a Ctrl+C also reaches the shell as
+    // SIGINT, which it ignores.
     void start(std::vector<std::pair<std::string, std::string>> environment = {}) {
         TmuxOptions options;
         options.environment = {{"PATH", "/usr/bin:/bin"},
@@ -78,7 +80,9 @@ class UnderWine : public ::testing::Test {
         options.environment.insert(options.environment.end(), environment.begin(),
                                    environment.end());
         options.directory = directory.path();
-        options.script = "trap '' INT; wine \"$0\"; echo $? > status.txt; exec sleep 86400";
+        options.script =
+            "trap '' INT; wine \"$0\"; echo $? > status.new; mv status.new status.txt; "
+            "exec sleep 86400";
         options.arguments = {(windows_programs() / "tonequil.exe").string()};
         pane.emplace(options);
     }

@@ -3,12 +3,11 @@
 
 #include <poll.h>
 
-#include <chrono>
 #include <span>
 
-namespace voximark {
+#include "voximark/modem_line.hpp"
 
-using SteadyClock = std::chrono::steady_clock;
+namespace voximark {
 
 // Waits until one of the descriptors is ready or the deadline passes, re-arming the wait
 // after EINTR. Returns false when the deadline came first.

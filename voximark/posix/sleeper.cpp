@@ -1,8 +1,8 @@
 // Sleeping by polling the stop descriptor until the time is up.
 
-#include "voximark/sleeper.hpp"
+#include "voximark/posix/sleeper.hpp"
 
-#include "voximark/deadline_poll.hpp"
+#include "voximark/posix/deadline_poll.hpp"
 
 namespace voximark {
 

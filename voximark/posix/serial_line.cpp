@@ -1,6 +1,6 @@
 // Opening, locking and setting up the line, and the hang-up by DTR on closing.
 
-#include "voximark/serial_line.hpp"
+#include "voximark/posix/serial_line.hpp"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -13,7 +13,7 @@
 #include <thread>
 #include <utility>
 
-#include "voximark/line_speed.hpp"
+#include "voximark/posix/line_speed.hpp"
 
 namespace voximark {
 

@@ -1,7 +1,7 @@
 // Taking the lock file atomically (written under a temporary name, then linked into place),
 // telling a live holder from one that has ended, and removing only a lock of our own.
 
-#include "voximark/uucp_lock.hpp"
+#include "voximark/posix/uucp_lock.hpp"
 
 #include <fcntl.h>
 #include <signal.h>

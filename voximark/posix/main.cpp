@@ -15,6 +15,11 @@
 #include <vector>
 
 #include "posix/standard_descriptors.hpp"
+#include "voximark/posix/port_access.hpp"
+#include "voximark/posix/report_writer.hpp"
+#include "voximark/posix/stop_signal.hpp"
+#include "voximark/posix/system_log.hpp"
+#include "voximark/posix/system_traits.hpp"
 #include "voximark/program.hpp"
 #include "voximark/report_output.hpp"
 
@@ -39,18 +44,22 @@ int main(int argc, char** argv) {
     // would be sent to the modem as commands.
     if (!posix::fill_closed_standard_descriptors("VOXIMARK")) return EXIT_FAILURE;
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    voximark::ReportOutput report_output(STDOUT_FILENO);
+    voximark::ReportOutput report_output(
+        [](std::string_view text) { return voximark::write_all_to(STDOUT_FILENO, text); },
+        voximark::stop_requested);
     std::ostream out(&report_output);
+    const voximark::SystemTraits& traits = voximark::posix_traits();
+    voximark::PosixPortAccess port(traits);
     const auto result = voximark::run_program(
-        args, [](const char* name) { return std::getenv(name); }, voximark::write_to_system_log,
-        out, std::cerr);
-    report_output.finish(result.signal_number != 0);
-    if (result.signal_number != 0) {
+        args, [](const char* name) { return std::getenv(name); },
+        {traits, port, voximark::write_to_system_log}, out, std::cerr);
+    report_output.finish(result.stop_code != 0);
+    if (result.stop_code != 0) {
         // Hung up and cleaned up; now end (or stop) the way the signal would have, so that
         // the caller sees it.
-        leave_no_core(result.signal_number);
-        std::signal(result.signal_number, SIG_DFL);
-        std::raise(result.signal_number);
+        leave_no_core(result.stop_code);
+        std::signal(result.stop_code, SIG_DFL);
+        std::raise(result.stop_code);
         // Only a stop comes back here, once continued: the page was cut short.
     }
     return result.exit_status;

@@ -1,15 +1,17 @@
-// The table of line speeds the serial driver knows.
+// The termios constant of each line speed VOXIMARK sets.
 
-#include "voximark/line_speed.hpp"
+#include "voximark/posix/line_speed.hpp"
 
 #include <array>
 #include <utility>
+
+#include "voximark/line_speeds.hpp"
 
 namespace voximark {
 
 namespace {
 
-constexpr std::array<std::pair<unsigned, speed_t>, 10> kSpeeds{{
+constexpr std::array<std::pair<unsigned, speed_t>, kLineSpeeds.size()> kSpeeds{{
     {300, B300},
     {1200, B1200},
     {2400, B2400},
@@ -29,15 +31,6 @@ std::optional<speed_t> termios_speed(unsigned bits_per_second) {
         if (bps == bits_per_second) return constant;
     }
     return std::nullopt;
-}
-
-std::string known_speeds() {
-    std::string list;
-    for (const auto& [bps, constant] : kSpeeds) {
-        if (!list.empty()) list += ' ';
-        list += std::to_string(bps);
-    }
-    return list;
 }
 
 }  // namespace voximark

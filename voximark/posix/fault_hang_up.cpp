@@ -1,6 +1,6 @@
 // The fault handler and the state it works from.
 
-#include "voximark/fault_hang_up.hpp"
+#include "voximark/posix/fault_hang_up.hpp"
 
 #include <fcntl.h>
 #include <limits.h>

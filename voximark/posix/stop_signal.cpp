@@ -1,6 +1,6 @@
 // The stop pipe and the signal handlers that write to it.
 
-#include "voximark/stop_signal.hpp"
+#include "voximark/posix/stop_signal.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
 // poll() against a deadline that stays put across signals.
 
-#include "voximark/deadline_poll.hpp"
+#include "voximark/posix/deadline_poll.hpp"
 
 #include <algorithm>
 #include <cerrno>

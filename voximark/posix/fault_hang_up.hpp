@@ -7,8 +7,8 @@
 #include <csignal>
 #include <vector>
 
-#include "voximark/serial_line.hpp"
-#include "voximark/uucp_lock.hpp"
+#include "voximark/posix/serial_line.hpp"
+#include "voximark/posix/uucp_lock.hpp"
 
 namespace voximark {
 
