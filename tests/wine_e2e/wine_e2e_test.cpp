@@ -212,6 +212,24 @@ TEST_F(UnderWine, PageRunsTheDiallerThroughCmdAndEndsWithItsStatus) {
     EXPECT_FALSE(directory.has_file("pwned"));
 }
 
+// The project's own VOXIMARK.exe, told not to touch a COM port, runs
+// through cmd.exe with the entry's values and ends the run with its
+// status.
+TEST_F(UnderWine, PageRunsTheProjectsDiallerThroughCmd) {
+    std::filesystem::create_directory(directory.file("bin"));
+    std::filesystem::copy_file(windows_programs() / "VOXIMARK.exe",
+                               directory.file("bin/VOXIMARK.exe"));
+    // A callback number VOXIMARK can dial; a dialler that could not read
+    // its arguments would end with status 2.
+    directory.write_file("TONEQUIL.CFG", "5550100\r\nCOM2\r\n");
+    start({{"WINEPATH", wine_path(directory.file("bin"))}, {"VOXIMARK_DRY_RUN", "1"}});
+    ASSERT_TRUE(pane->capture_until(
+        [&] { return pane->row_text(22).starts_with(" │ Tonequil Command:"); }, kWineDeadline))
+        << pane->dump();
+    pane->send("1\r");
+    EXPECT_EQ(exit_status(), 0) << pane->dump();
+}
+
 // A folder where the directory file belongs ends the program through the
 // fatal-error handler, with status 1 and the explanation, after the
 // handler's own command line.
