@@ -14,8 +14,20 @@
 #include "win_console/open_console.hpp"
 #include "win_console/printer_echo.hpp"
 
+namespace {
+
+// cmd.exe's echo ends its line with CR LF, as the file needs.
+constexpr app::UsageOnThisSystem kUsageHere{
+    "                    echo \"5551234\",\"COM1\"> TONEQUIL.CFG\n",
+    "  COMSPEC           the command interpreter (default cmd.exe in the system folder)\n"
+    "  TONEQUIL_PRINTER  where the printer echo writes (default PRN)\n",
+    "File names are case-blind here. The manual: man/tonequil.1 in the sources\n"};
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (const std::optional<int> answered = app::answer_about_the_program(argc, argv, std::cout))
+    if (const std::optional<int> answered =
+            app::answer_about_the_program(argc, argv, std::cout, kUsageHere))
         return *answered;
     const std::unique_ptr<console::Terminal> terminal = win_console::open_terminal();
     const char* printer_device = std::getenv("TONEQUIL_PRINTER");
