@@ -142,10 +142,12 @@ InterpreterOutcome CmdInterpreter::run(const interpreter::CommandLine& line) {
     PROCESS_INFORMATION process{};
     // The standard handles go to the interpreter as this program has them
     // (the console, or what they were redirected to).
-    if (!CreateProcessW(interpreter.path.empty() ? nullptr : interpreter.path.c_str(),
-                        command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start,
-                        &process))
-        return failed(interpreter.path.empty() ? ERROR_FILE_NOT_FOUND : GetLastError());
+    // An empty COMSPEC names no program at all; the interpreter is never
+    // looked for along the PATH.
+    if (interpreter.path.empty()) return failed(ERROR_FILE_NOT_FOUND);
+    if (!CreateProcessW(interpreter.path.c_str(), command.data(), nullptr, nullptr, TRUE, 0,
+                        nullptr, nullptr, &start, &process))
+        return failed(GetLastError());
     CloseHandle(process.hThread);
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD code = 0;

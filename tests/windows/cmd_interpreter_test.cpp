@@ -129,6 +129,15 @@ TEST(CmdInterpreter, ExitStatusIsTheProgramsAndComspecNamesTheInterpreter) {
         EXPECT_EQ(interpreter.start_failure().one_shot_switch, "/C");
         EXPECT_FALSE(WorkingDirectory::file_exists("args.txt"));
     }
+    {
+        // An empty COMSPEC is taken as it stands: no interpreter at all.
+        const ComspecSetting comspec(L"");
+        EXPECT_EQ(interpreter.run(CommandLine::fixed("VOXIMARK 1")),
+                  InterpreterOutcome::NotStarted);
+        EXPECT_EQ(interpreter.start_failure().path, "");
+        EXPECT_TRUE(interpreter.start_failure().named_by_comspec);
+        EXPECT_FALSE(WorkingDirectory::file_exists("args.txt"));
+    }
 }
 
 // The hand-off's refusals, with the console untouched and nothing run.
