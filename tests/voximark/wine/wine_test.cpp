@@ -113,6 +113,27 @@ TEST_F(WineRun, EachModemAnswerEndsAsOnPosixAndHangsUp) {
     }
 }
 
+TEST_F(WineRun, APortThatCannotBeUsedIsNoDeviceAndNothingIsSent) {
+    struct Case {
+        const char* device;
+        std::string outcome;  // how the last line begins
+    };
+    const Case cases[] = {
+        {"\\\\.\\COM9", "outcome: no device (cannot open \\\\.\\COM9: "},
+        {"\\\\.\\NUL", "outcome: no device (\\\\.\\NUL is not a serial line; "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.device);
+        FakeModem modem({});
+        plug_in(modem);
+        const ChildResult run = run_voximark(under_wine({"0", "COM1", "5551234", "5556789"}),
+                                             with(kPatient, {{"VOXIMARK_COM1", c.device}}));
+        EXPECT_EQ(modem.finish(), "");
+        EXPECT_EQ(run.exit_status(), 3);
+        EXPECT_EQ(run.last_line().rfind(c.outcome, 0), 0u) << run.last_line();
+    }
+}
+
 TEST_F(WineRun, CtrlCMidDialHangsUpAndEndsAsCtrlCEnds) {
     // The pager dial takes long enough for the interrupt to come while it is under way.
     FakeModem modem({.answers = {{"ATDT5551234;", "OK", std::chrono::milliseconds(3000)}}});
