@@ -93,6 +93,13 @@ TEST_F(WineRun, EachModemAnswerEndsAsOnPosixAndHangsUp) {
          4,
          "outcome: no answer from the modem (while resetting the modem)"},
         {"a modem that echoes", page, kPatient, {.echo = true}, kWholePage, 0, "outcome: paged"},
+        {"a probe",
+         {"--probe", "COM1"},
+         kPatient,
+         {.answers = {{"ATI", "56000\r\nOK"}, {"ATI3", "Hayes Smartmodem V1.0\r\nOK"}}},
+         "AT\rATI\rATI3\r" + kHangUp,
+         0,
+         "outcome: the modem answers"},
         {"COM2 set to COM1's device",
          {"0", "COM2", "5551234", "5556789"},
          with(kPatient, {{"VOXIMARK_COM2", "\\\\.\\COM1"}}),
@@ -110,6 +117,27 @@ TEST_F(WineRun, EachModemAnswerEndsAsOnPosixAndHangsUp) {
         EXPECT_EQ(modem.finish(), c.sent);
         EXPECT_EQ(run.exit_status(), c.status);
         EXPECT_EQ(run.last_line(), c.last_line);
+    }
+}
+
+TEST_F(WineRun, APortThatCannotBeUsedIsNoDeviceAndNothingIsSent) {
+    struct Case {
+        const char* device;
+        std::string outcome;  // how the last line begins
+    };
+    const Case cases[] = {
+        {"\\\\.\\COM9", "outcome: no device (cannot open \\\\.\\COM9: "},
+        {"\\\\.\\NUL", "outcome: no device (\\\\.\\NUL is not a serial line; "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.device);
+        FakeModem modem({});
+        plug_in(modem);
+        const ChildResult run = run_voximark(under_wine({"0", "COM1", "5551234", "5556789"}),
+                                             with(kPatient, {{"VOXIMARK_COM1", c.device}}));
+        EXPECT_EQ(modem.finish(), "");
+        EXPECT_EQ(run.exit_status(), 3);
+        EXPECT_EQ(run.last_line().rfind(c.outcome, 0), 0u) << run.last_line();
     }
 }
 
