@@ -13,6 +13,7 @@ RELEASE_BUILD ?= build-release
 RELEASE_WERROR ?= OFF
 PREFIX ?= /usr/local
 FUZZ_BUILD ?= build-fuzz
+WINDOWS_BUILD ?= build-windows
 FUZZ_SECONDS ?= 300
 JOBS ?= $(shell nproc)
 SOURCES = $(shell git ls-files '*.cpp' '*.hpp' 2>/dev/null)
@@ -21,6 +22,7 @@ MAKEFLAGS += --no-print-directory
 
 .PHONY: all build demo demo-reset man-index check test-deps layer-check test test-sanitized format format-check bench clean
 .PHONY: release install uninstall package man-check package-check fuzz fuzz-build fuzz-check
+.PHONY: windows windows-check
 
 all: build
 
@@ -45,7 +47,7 @@ demo-reset:
 CHECK_LOG ?= $(BUILD)/check.log
 check:
 	@MAKE="$(MAKE)" scripts/run-check $(CHECK_LOG) test-deps format-check layer-check man-check \
-	    test test-sanitized fuzz-check package-check
+	    test test-sanitized windows-check fuzz-check package-check
 
 test-deps:
 	scripts/install-test-deps
@@ -83,6 +85,24 @@ fuzz: fuzz-build
 fuzz-check: fuzz-build
 	$(CTEST) --test-dir $(FUZZ_BUILD)
 	@scripts/summarize-tests $(FUZZ_BUILD)
+
+# The Windows programs, cross-built with mingw-w64 into $(WINDOWS_BUILD)/bin
+# (static console programs). WINDOWS_TESTS=ON builds their tests too.
+WINDOWS_TESTS ?= OFF
+windows:
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+	      -DCMAKE_BUILD_TYPE=Release -DTONEQUIL_WERROR=$(RELEASE_WERROR) \
+	      -DTONEQUIL_TESTS=$(WINDOWS_TESTS) -DTONEQUIL_BENCH=OFF
+	cmake --build $(WINDOWS_BUILD) -j$(JOBS)
+
+# The Windows build's tests under Wine (scripts/run-windows-tests): its
+# unit and flow tests, cross-built, then VOXIMARK.exe against the fake modem
+# and tonequil.exe in tmux, driven by test programs of the POSIX build.
+windows-check:
+	$(MAKE) windows WINDOWS_TESTS=ON RELEASE_WERROR=ON
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONEQUIL_WERROR=ON
+	cmake --build $(BUILD) -j$(JOBS) --target tonequil_wine_e2e_tests voximark_wine_tests
+	scripts/run-windows-tests $(WINDOWS_BUILD) $(BUILD)
 
 # A header included across a layer fails the check.
 layer-check:
@@ -168,4 +188,4 @@ bench: build
 	$(BUILD)/bin/item_memory_bench
 
 clean:
-	rm -rf $(BUILD) $(DEMO_BUILD) $(SANITIZE_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(DEMO_BUILD) $(SANITIZE_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD)

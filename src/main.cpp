@@ -13,9 +13,22 @@
 #include "terminal/open_terminal.hpp"
 #include "terminal/printer_echo.hpp"
 
+namespace {
+
+constexpr app::UsageOnThisSystem kUsageHere{
+    "                    printf '\"5551234\",\"COM1\"\\r\\n' > TONEQUIL.CFG\n",
+    "  COMSPEC           the command interpreter (default /bin/sh)\n"
+    "  TONEQUIL_PRINTER  where the printer echo writes (default /dev/lp0)\n"
+    "  TERM              the terminal's type\n"
+    "  LC_ALL, LC_CTYPE, LANG  the character set of the terminal\n",
+    "The manual: man tonequil\n"};
+
+}  // namespace
+
 int main(int argc, char** argv) {
     if (!posix::fill_closed_standard_descriptors()) return EXIT_FAILURE;
-    if (const std::optional<int> answered = app::answer_about_the_program(argc, argv, std::cout))
+    if (const std::optional<int> answered =
+            app::answer_about_the_program(argc, argv, std::cout, kUsageHere))
         return *answered;
     std::unique_ptr<console::Terminal> tty;
     try {

@@ -42,9 +42,9 @@ unsigned parse_delay(std::string_view text) {
     return value;
 }
 
-Port parse_port(std::string_view text) {
+Port parse_port(std::string_view text, const SystemTraits& traits) {
     if (text.empty()) refuse("the COM port is empty; give COM1 to COM4 or a device path");
-    if (text.front() == '/') return Port{"", std::string(text)};
+    if (traits.is_device_path(text)) return Port{"", std::string(text)};
 
     std::string name;
     for (char c : text) name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -53,7 +53,7 @@ Port parse_port(std::string_view text) {
         name.size() == 4 && name.starts_with("COM") && name[3] >= '1' && name[3] <= '4';
     if (!com) {
         refuse("unknown COM port " + quoted(text) +
-               "; give COM1 to COM4 or a device path such as /dev/ttyUSB0");
+               "; give COM1 to COM4 or a device path such as " + traits.device_example);
     }
     return Port{name, {}};
 }
@@ -106,7 +106,8 @@ std::string parse_callback(std::string_view text) {
 }
 
 // --help, --version and --probe stand first and take nothing but the probe's port.
-std::optional<Request> parse_option(std::span<const std::string_view> args) {
+std::optional<Request> parse_option(std::span<const std::string_view> args,
+                                    const SystemTraits& traits) {
     if (args.empty() || !args.front().starts_with("--") || args.front() == kDryRunFlag) {
         return std::nullopt;
     }
@@ -118,7 +119,7 @@ std::optional<Request> parse_option(std::span<const std::string_view> args) {
                    std::to_string(args.size() - 1));
         }
         request.mode = Mode::Probe;
-        request.port = parse_port(args[1]);
+        request.port = parse_port(args[1], traits);
         return request;
     }
     if (option != kHelpFlag && option != kVersionFlag) {
@@ -138,8 +139,8 @@ std::string_view usage_text() {
            "       VOXIMARK --help | --version";
 }
 
-Request parse_arguments(std::span<const std::string_view> args) {
-    if (auto request = parse_option(args)) return *request;
+Request parse_arguments(std::span<const std::string_view> args, const SystemTraits& traits) {
+    if (auto request = parse_option(args, traits)) return *request;
     Request request;
     if (!args.empty() && args.front() == kDryRunFlag) {
         request.dry_run = true;
@@ -150,7 +151,7 @@ Request parse_arguments(std::span<const std::string_view> args) {
                std::to_string(args.size()));
     }
     request.delay_seconds = parse_delay(args[0]);
-    request.port = parse_port(args[1]);
+    request.port = parse_port(args[1], traits);
     request.pager = parse_pager(args[2]);
     request.callback = parse_callback(args[3]);
     return request;

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "voximark/system_traits.hpp"
+
 namespace voximark {
 
 inline constexpr unsigned kMaxDelaySeconds = 255;
@@ -36,9 +38,9 @@ struct Request {
 };
 
 // The words after the program name: [--dry-run] <delay> <COM port> <pager> <callback>, or
-// --probe <COM port>, --help or --version. Throws UsageError naming the first value that
-// cannot be used.
-Request parse_arguments(std::span<const std::string_view> args);
+// --probe <COM port>, --help or --version; a device path is one the system's traits take
+// for one. Throws UsageError naming the first value that cannot be used.
+Request parse_arguments(std::span<const std::string_view> args, const SystemTraits& traits);
 
 // The forms of the command line, one a line.
 std::string_view usage_text();

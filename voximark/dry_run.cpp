@@ -5,7 +5,6 @@
 #include <string>
 
 #include "voximark/quoting.hpp"
-#include "voximark/uucp_lock.hpp"
 
 namespace voximark {
 
@@ -30,10 +29,9 @@ std::string redial_text(const DialPlan& plan) {
            " more tries, " + std::to_string(plan.redial_wait.count()) + " s after hang-up";
 }
 
-void show_steps(const DialPlan& plan, Report& report) {
+void show_steps(const DialPlan& plan, const PortAccess& port, Report& report) {
     report.line("dry run: nothing is opened or sent");
-    report.device(plan);
-    report.wrapped_line("lock: " + printable(lock_file_path(plan.lock_dir, plan.port.device)));
+    port.describe(plan, report);
     int number = 1;
     for (const Step& step : plan.steps) {
         report.wrapped_line("step " + std::to_string(number++) + ": " + describe(step));
@@ -42,12 +40,12 @@ void show_steps(const DialPlan& plan, Report& report) {
 
 }  // namespace
 
-void show_probe_dry_run(const DialPlan& plan, Report& report) {
-    show_steps(plan, report);
+void show_probe_dry_run(const DialPlan& plan, const PortAccess& port, Report& report) {
+    show_steps(plan, port, report);
 }
 
-void show_dry_run(const DialPlan& plan, Report& report) {
-    show_steps(plan, report);
+void show_dry_run(const DialPlan& plan, const PortAccess& port, Report& report) {
+    show_steps(plan, port, report);
     report.wrapped_line(redial_text(plan));
     report.wrapped_line("one-command form: " + wire(plan.one_command_form));
 }

@@ -3,9 +3,12 @@
 
 #include <string>
 
+#include "voximark/system_traits.hpp"
+
 namespace voximark {
 
-std::string help_text();
+// The settings it names are the ones the system has, with its own defaults.
+std::string help_text(const SystemTraits& traits);
 
 // "VOXIMARK (Tonequil) 1.00": the project's version, which the build passes in.
 std::string version_text();

@@ -2,14 +2,8 @@
 
 #include "voximark/modem.hpp"
 
-#include <termios.h>
-#include <unistd.h>
+#include <utility>
 
-#include <array>
-#include <cerrno>
-#include <cstring>
-
-#include "posix/retry.hpp"
 #include "voximark/dial_plan.hpp"
 
 namespace voximark {
@@ -87,70 +81,38 @@ Reply Modem::converse(std::string_view command, std::chrono::milliseconds timeou
     }
 }
 
-Modem::Wait Modem::wait_for(short events, SteadyClock::time_point deadline,
-                            Interruptible interruptible) {
-    std::array<pollfd, 2> fds{{{line_fd_, events, 0}, {stop_fd_, POLLIN, 0}}};
-    const std::size_t count = interruptible == Interruptible::Yes ? 2 : 1;
-    if (!poll_until(std::span(fds.data(), count), deadline)) return Wait::TimedOut;
-    if (count == 2 && fds[1].revents != 0) return Wait::Stopped;
-    return Wait::Ready;
-}
-
 std::optional<Reply> Modem::send(std::string_view bytes, SteadyClock::time_point deadline,
                                  Interruptible interruptible) {
-    while (!bytes.empty()) {
-        const auto written = posix::retry_on_interrupt(
-            [&] { return ::write(line_fd_, bytes.data(), bytes.size()); });
-        if (written > 0) {
-            bytes.remove_prefix(static_cast<std::size_t>(written));
-            continue;
-        }
-        if (written < 0 && errno != EAGAIN) {
-            const std::string reason = std::strerror(errno);
-            report_.line_lost(reason);
-            return lost(reason);
-        }
-        // The output queue is full: with RTS/CTS on, a modem that never raises CTS ends here.
-        switch (wait_for(POLLOUT, deadline, interruptible)) {
-            case Wait::Ready:
-                break;
-            case Wait::Stopped:
-                return stopped();
-            case Wait::TimedOut:
-                report_.note("the modem took no data");
-                return Reply{Reply::Kind::Silence, ResultWord::Ok, {}};
-        }
+    LineEvent event = line_.send(bytes, deadline, interruptible);
+    switch (event.kind) {
+        case LineEvent::Kind::Done:
+            return std::nullopt;
+        case LineEvent::Kind::Stopped:
+            return stopped();
+        case LineEvent::Kind::TimedOut:
+            report_.note("the modem took no data");
+            return Reply{Reply::Kind::Silence, ResultWord::Ok, {}};
+        case LineEvent::Kind::Lost:
+            break;
     }
-    return std::nullopt;
+    report_.line_lost(event.reason);
+    return lost(std::move(event.reason));
 }
 
 std::optional<Reply> Modem::receive(SteadyClock::time_point deadline, Interruptible interruptible) {
-    for (;;) {
-        switch (wait_for(POLLIN, deadline, interruptible)) {
-            case Wait::Ready:
-                break;
-            case Wait::Stopped:
-                return stopped();
-            case Wait::TimedOut:
-                return Reply{Reply::Kind::Silence, ResultWord::Ok, {}};
-        }
-        const auto got = read_some();
-        if (got > 0) return std::nullopt;
-        if (got < 0 && errno == EAGAIN) continue;
-        const std::string reason = got == 0 ? "the line was closed" : std::strerror(errno);
-        report_.line_lost(reason);
-        return lost(reason);
+    LineEvent event = line_.receive(pending_, deadline, interruptible);
+    switch (event.kind) {
+        case LineEvent::Kind::Done:
+            return std::nullopt;
+        case LineEvent::Kind::Stopped:
+            return stopped();
+        case LineEvent::Kind::TimedOut:
+            return Reply{Reply::Kind::Silence, ResultWord::Ok, {}};
+        case LineEvent::Kind::Lost:
+            break;
     }
-}
-
-// Appends what the line holds to pending_; the result and errno are read()'s, made again
-// when a signal cut it short.
-ssize_t Modem::read_some() {
-    std::array<char, 256> buffer;
-    const auto got =
-        posix::retry_on_interrupt([&] { return ::read(line_fd_, buffer.data(), buffer.size()); });
-    if (got > 0) pending_.append(buffer.data(), static_cast<std::size_t>(got));
-    return got;
+    report_.line_lost(event.reason);
+    return lost(std::move(event.reason));
 }
 
 // Whatever the modem has sent by now answers no command still to come. Taken for the next
@@ -158,15 +120,10 @@ ssize_t Modem::read_some() {
 // would go out while the pager was still being dialled, aborting that dial. What has
 // arrived is reported, and the rest of the driver's input is flushed.
 void Modem::drop_earlier_lines() {
-    // The line is non-blocking, so this takes only what is there. A failed line is left for
-    // the command's own write to find and report.
-    while (pending_.size() < kMaxEarlierBytes) {
-        const auto got = read_some();
-        if (got <= 0) break;
-    }
+    line_.take_arrived(pending_, kMaxEarlierBytes);
     // Stopped short by the bound, the read may have left more for the flush to drop.
     flushed_unread_ = pending_.size() >= kMaxEarlierBytes;
-    ::tcflush(line_fd_, TCIFLUSH);
+    line_.drop_input();
     while (auto line = take_line()) {
         if (!squeezed(*line).empty()) ignore(*line);
     }

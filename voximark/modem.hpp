@@ -1,22 +1,16 @@
 // The command-and-reply conversation with a Hayes modem.
 #pragma once
 
-#include <sys/types.h>
-
 #include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "voximark/deadline_poll.hpp"
+#include "voximark/modem_line.hpp"
 #include "voximark/report.hpp"
 #include "voximark/result_words.hpp"
 
 namespace voximark {
-
-// Whether a request to stop ends the wait for a reply. The hang-up is not interruptible:
-// it is what stopping is for.
-enum class Interruptible { Yes, No };
 
 // What the lines before the result word are: noise to skip while paging, or the answer
 // itself, as the probe's ATI brings the modem's name.
@@ -44,30 +38,23 @@ struct Reply {
 // answer nothing, each command shows the first few and sums up the rest in bytes.
 class Modem {
   public:
-    // stop_fd turns readable when the run is asked to stop.
-    Modem(int line_fd, int stop_fd, Report& report)
-        : line_fd_(line_fd), stop_fd_(stop_fd), report_(report) {}
+    Modem(ModemLine& line, Report& report) : line_(line), report_(report) {}
 
     Reply command(std::string_view command, std::chrono::milliseconds timeout,
                   Interruptible interruptible, OtherLines other_lines = OtherLines::Skip);
 
   private:
-    enum class Wait { Ready, TimedOut, Stopped };
-
     Reply converse(std::string_view command, std::chrono::milliseconds timeout,
                    Interruptible interruptible, OtherLines other_lines);
 
-    Wait wait_for(short events, SteadyClock::time_point deadline, Interruptible interruptible);
     std::optional<Reply> send(std::string_view bytes, SteadyClock::time_point deadline,
                               Interruptible interruptible);
     std::optional<Reply> receive(SteadyClock::time_point deadline, Interruptible interruptible);
-    ssize_t read_some();
     void drop_earlier_lines();
     std::optional<std::string> take_line();
     void ignore(const std::string& line);
 
-    int line_fd_;
-    int stop_fd_;
+    ModemLine& line_;
     Report& report_;
     std::string pending_;  // received bytes not yet taken as lines
     // Lines of the current command that answered nothing: the first few are shown, the

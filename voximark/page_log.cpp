@@ -1,8 +1,10 @@
-// The log line, and the system log it goes to in the program.
+// The log line, and the log file it goes to where there is no system log.
 
 #include "voximark/page_log.hpp"
 
-#include <syslog.h>
+#include <array>
+#include <ctime>
+#include <fstream>
 
 #include "voximark/quoting.hpp"
 
@@ -20,18 +22,24 @@ std::string page_log_line(const Request& request, Outcome outcome, std::string_v
     return text;
 }
 
-void write_to_system_log(LogLevel level, std::string_view line) {
-    const std::string text(line);
-    ::openlog("VOXIMARK", LOG_PID, LOG_USER);
-    ::syslog(level == LogLevel::Info ? LOG_INFO : LOG_WARNING, "%s", text.c_str());
-    ::closelog();
+void append_to_log_file(const std::string& path, LogLevel level, std::string_view line) {
+    const std::time_t now = std::time(nullptr);
+    std::array<char, 32> stamp{};
+    if (const std::tm* local = std::localtime(&now)) {
+        std::strftime(stamp.data(), stamp.size(), "%Y-%m-%d %H:%M:%S", local);
+    }
+    std::ofstream log(path, std::ios::app | std::ios::binary);
+    log << stamp.data() << (level == LogLevel::Info ? " info: " : " warning: ") << line << '\n';
 }
 
 void log_page(const Settings& settings, const PageLogSink& sink, const Request& request,
               Outcome outcome, std::string_view detail) {
-    if (!settings.syslog) return;
-    sink(outcome == Outcome::Paged ? LogLevel::Info : LogLevel::Warning,
-         page_log_line(request, outcome, detail));
+    const LogLevel level = outcome == Outcome::Paged ? LogLevel::Info : LogLevel::Warning;
+    if (!settings.log_file.empty()) {
+        append_to_log_file(settings.log_file, level, page_log_line(request, outcome, detail));
+    } else if (settings.syslog) {
+        sink(level, page_log_line(request, outcome, detail));
+    }
 }
 
 }  // namespace voximark

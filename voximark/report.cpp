@@ -21,20 +21,6 @@ void Report::device(const DialPlan& plan) {
     std::string device = "device: " + printable(plan.port.device);
     if (!plan.port.name.empty()) device += " (" + plan.port.name + ")";
     wrapped_line(device);
-    line("line: " + std::to_string(plan.speed) + " bps, 8N1, RTS/CTS " +
-         (plan.rtscts ? "on" : "off") + ", CLOCAL, HUPCL");
-}
-
-void Report::lock(const UucpLock& lock) {
-    if (lock.stale_pid()) {
-        note("removed " + printable(lock.path()) + ", left by process " +
-             std::to_string(*lock.stale_pid()) + ", which has ended");
-    }
-    if (lock.held()) {
-        wrapped_line("lock: " + printable(lock.path()));
-    } else {
-        note("warning: no lock file, " + lock.problem() + "; going on with the line's own lock");
-    }
 }
 
 void Report::sent(std::string_view command) {

@@ -7,7 +7,6 @@
 
 #include "voximark/dial_plan.hpp"
 #include "voximark/outcome.hpp"
-#include "voximark/uucp_lock.hpp"
 
 namespace voximark {
 
@@ -28,8 +27,8 @@ class Report {
     void line(std::string_view text);
     // A line that may hold the caller's values, of any length: broken to fit the console.
     void wrapped_line(std::string_view text);
+    // The device opened for the plan's port; the system's own lines about the line follow.
     void device(const DialPlan& plan);
-    void lock(const UucpLock& lock);
     void sent(std::string_view command);
     void received(std::string_view modem_line, Received kind);
     // The modem's lines that answered nothing and were not shown, in bytes, and whether

@@ -2,18 +2,12 @@
 
 #include "voximark/report_output.hpp"
 
-#include <poll.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
-
-#include "posix/retry.hpp"
-#include "voximark/stop_signal.hpp"
+#include <utility>
 
 namespace voximark {
 
@@ -33,7 +27,8 @@ constexpr auto kLastWords = 500ms;
 // Shared with the writing thread, which may outlive the stream buffer when it is given up
 // while blocked on a reader that never reads.
 struct ReportOutput::Queue {
-    int fd;
+    ReportWriter write;
+    StopCheck stop_requested = nullptr;
     std::mutex mutex;
     std::condition_variable changed;
     std::deque<std::string> texts;
@@ -50,33 +45,19 @@ struct ReportOutput::Queue {
             texts.pop_front();
             const bool failing = failed;
             lock.unlock();
-            const bool written = !failing && write_all(text);
+            const bool written = !failing && write(text);
             lock.lock();
             failed = !written;
             bytes -= text.size();
             changed.notify_all();
         }
     }
-
-    bool write_all(std::string_view text) const {
-        while (!text.empty()) {
-            const auto written =
-                posix::retry_on_interrupt([&] { return ::write(fd, text.data(), text.size()); });
-            if (written < 0 && errno == EAGAIN) {
-                // Made non-blocking by someone else: wait for room as a blocking one would.
-                pollfd room{fd, POLLOUT, 0};
-                posix::retry_on_interrupt([&] { return ::poll(&room, 1, -1); });
-                continue;
-            }
-            if (written <= 0) return false;
-            text.remove_prefix(static_cast<std::size_t>(written));
-        }
-        return true;
-    }
 };
 
-ReportOutput::ReportOutput(int fd) : queue_(std::make_shared<Queue>()) {
-    queue_->fd = fd;
+ReportOutput::ReportOutput(ReportWriter write, StopCheck stop_requested)
+    : queue_(std::make_shared<Queue>()) {
+    queue_->write = std::move(write);
+    queue_->stop_requested = stop_requested;
     std::thread([queue = queue_] { queue->write_out(); }).detach();
 }
 
@@ -115,7 +96,7 @@ int ReportOutput::sync() {
     line_.clear();
     std::unique_lock lock(queue_->mutex);
     while (queue_->bytes > 0 && queue_->bytes + text.size() > kMostQueuedBytes) {
-        if (stop_requested()) return 0;
+        if (queue_->stop_requested()) return 0;
         queue_->changed.wait_for(lock, kStopCheck);
     }
     if (queue_->failed || queue_->closing) return 0;

@@ -2,19 +2,28 @@
 // reading can never hold up the hang-up.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <streambuf>
 #include <string>
+#include <string_view>
 
 namespace voximark {
 
-// A stream buffer whose text goes to a descriptor from a thread of its own, each line handed
+// Writes all of the text to the output, blocking as the output does; false once it takes no
+// more.
+using ReportWriter = std::function<bool(std::string_view text)>;
+
+// Whether the run has been asked to stop; safe to call from any thread.
+using StopCheck = bool (*)();
+
+// A stream buffer whose text goes to the output from a thread of its own, each line handed
 // over when the stream is flushed. Until a stop is requested a writer waits, as it would on
 // the descriptor itself, while more than a bound is still queued; once one is, what does not
 // fit is dropped instead, so that the run goes on to hang up however full the output is.
 class ReportOutput : public std::streambuf {
   public:
-    explicit ReportOutput(int fd);
+    ReportOutput(ReportWriter write, StopCheck stop_requested);
     // Waits for the rest to be written, as finish(false) does.
     ~ReportOutput() override;
     ReportOutput(const ReportOutput&) = delete;

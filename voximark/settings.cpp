@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "voximark/line_speed.hpp"
+#include "voximark/line_speeds.hpp"
 #include "voximark/quoting.hpp"
 #include "voximark/usage_error.hpp"
 
@@ -78,7 +78,7 @@ unsigned read_speed(const EnvironmentLookup& lookup, unsigned fallback) {
     if (!value || value->empty()) return fallback;
     const auto bps = read_number(*value);
     if (!bps || *bps > std::numeric_limits<unsigned>::max() ||
-        !termios_speed(static_cast<unsigned>(*bps))) {
+        !is_line_speed(static_cast<unsigned>(*bps))) {
         refuse("VOXIMARK_SPEED", *value, "give one of " + known_speeds());
     }
     return static_cast<unsigned>(*bps);
@@ -87,19 +87,22 @@ unsigned read_speed(const EnvironmentLookup& lookup, unsigned fallback) {
 // A device behind a COM port is opened by its absolute path only: a relative one would
 // depend on wherever Tonequil was started.
 std::string read_com_device(const EnvironmentLookup& lookup, const std::string& name,
-                            std::string fallback) {
+                            std::string fallback, const SystemTraits& traits) {
     const auto value = lookup_value(lookup, name.c_str());
     if (!value || value->empty()) return fallback;
-    if (value->front() != '/') {
-        refuse(name.c_str(), *value, "give the device's absolute path, such as /dev/ttyUSB0");
+    if (!traits.is_device_path(*value)) {
+        refuse(name.c_str(), *value,
+               "give the device's absolute path, such as " + traits.device_example);
     }
     return std::string(*value);
 }
 
 }  // namespace
 
-Settings read_settings(const EnvironmentLookup& lookup) {
+Settings read_settings(const EnvironmentLookup& lookup, const SystemTraits& traits) {
     Settings settings;
+    settings.com_devices = traits.com_devices;
+    settings.lock_dir = traits.lock_dir;
     settings.dry_run = read_switch(lookup, "VOXIMARK_DRY_RUN", settings.dry_run);
     settings.speed = read_speed(lookup, settings.speed);
     settings.rtscts = read_switch(lookup, "VOXIMARK_RTSCTS", settings.rtscts);
@@ -107,8 +110,15 @@ Settings read_settings(const EnvironmentLookup& lookup) {
         settings.command_timeout = *timeout;
     }
     settings.dial_timeout = read_timeout(lookup, "VOXIMARK_DIAL_TIMEOUT_MS");
-    settings.lock_dir = read_text(lookup, "VOXIMARK_LOCK_DIR", settings.lock_dir);
-    settings.syslog = read_switch(lookup, "VOXIMARK_SYSLOG", settings.syslog);
+    if (!traits.lock_dir.empty()) {
+        settings.lock_dir = read_text(lookup, "VOXIMARK_LOCK_DIR", settings.lock_dir);
+    }
+    if (traits.system_log) {
+        settings.syslog = read_switch(lookup, "VOXIMARK_SYSLOG", settings.syslog);
+    } else {
+        settings.syslog = false;
+        settings.log_file = read_text(lookup, "VOXIMARK_LOG_FILE", {});
+    }
     if (auto redials = read_count(lookup, "VOXIMARK_REDIAL", kMaxRedials, "a number of dials")) {
         settings.redials = static_cast<unsigned>(*redials);
     }
@@ -117,7 +127,7 @@ Settings read_settings(const EnvironmentLookup& lookup) {
     }
     for (std::size_t port = 0; port < kComPorts; ++port) {
         settings.com_devices[port] = read_com_device(
-            lookup, "VOXIMARK_COM" + std::to_string(port + 1), settings.com_devices[port]);
+            lookup, "VOXIMARK_COM" + std::to_string(port + 1), settings.com_devices[port], traits);
     }
     return settings;
 }
@@ -130,10 +140,10 @@ Port with_device(Port port, const Settings& settings) {
     return port;
 }
 
-std::string other_device_hint(const Port& port) {
+std::string other_device_hint(const Port& port, const SystemTraits& traits) {
     if (port.name.empty()) return {};
-    return "; a modem on another device, such as /dev/ttyUSB0, is reached as " + port.name +
-           " with VOXIMARK_" + port.name + " set to that device";
+    return "; a modem on another device, such as " + traits.device_example + ", is reached as " +
+           port.name + " with VOXIMARK_" + port.name + " set to that device";
 }
 
 }  // namespace voximark

@@ -11,7 +11,7 @@
 namespace app {
 namespace {
 
-constexpr std::string_view kUsage =
+constexpr std::string_view kUsageHead =
     R"(Usage: tonequil
        tonequil --help | --version
 
@@ -22,27 +22,27 @@ Start it in the directory that holds its files.
 
 Files, in the current directory (both need CR LF line ends):
   TONEQUIL.CFG      your own phone number and the COM port; you write it:
-                    printf '"5551234","COM1"\r\n' > TONEQUIL.CFG
-  DIALDIR.DIR       the entries, one line each: "name" "pager number" "delay"
+)";
+constexpr std::string_view kUsageFiles =
+    R"(  DIALDIR.DIR       the entries, one line each: "name" "pager number" "delay"
                     (created empty when missing)
 
 Environment:
-  COMSPEC           the command interpreter (default /bin/sh)
-  TONEQUIL_PRINTER  where the printer echo writes (default /dev/lp0)
-  TERM              the terminal's type
-  LC_ALL, LC_CTYPE, LANG  the character set of the terminal
-  VOXIMARK_*        the dialler's settings, see VOXIMARK(1)
-
-Any other argument is ignored. The manual: man tonequil
 )";
+constexpr std::string_view kUsageDialler =
+    R"(  VOXIMARK_*        the dialler's settings, see VOXIMARK(1)
+
+Any other argument is ignored. )";
 
 }  // namespace
 
-std::optional<int> answer_about_the_program(int argc, const char* const* argv, std::ostream& out) {
+std::optional<int> answer_about_the_program(int argc, const char* const* argv, std::ostream& out,
+                                            const UsageOnThisSystem& system) {
     if (argc != 2) return std::nullopt;
     const std::string_view argument(argv[1]);
     if (argument == "--help") {
-        out << kUsage;
+        out << kUsageHead << system.writing_the_configuration << kUsageFiles << system.environment
+            << kUsageDialler << system.manual;
     } else if (argument == "--version") {
         // The project's version; the date is the one the title banner shows.
         out << "tonequil " TONEQUIL_VERSION " (" << kReleaseDateText << ")\n";

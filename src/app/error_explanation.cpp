@@ -66,6 +66,8 @@ std::string subject(const RunError& error) {
             cause.command_line->entry > 0
                 ? "the pager command line for entry " + std::to_string(cause.command_line->entry)
                 : std::string("the command line");
+        if (cause.command_line->holds_unpassable_value)
+            return line + " holds a value the command interpreter cannot pass on unchanged";
         return line + " is " + std::to_string(cause.command_line->bytes) +
                " bytes long, but at most " + std::to_string(cause.command_line->limit) + " fit";
     }
@@ -87,16 +89,20 @@ std::string hint(const RunError& error) {
         return "TONEQUIL_PRINTER names the printer the echo (Ctrl+PrtSc) writes to, /dev/lp0 "
                "when unset";
     if (cause.command_line && cause.command_line->entry > 0) {
+        if (cause.command_line->holds_unpassable_value)
+            return "take the line ends and percent signs out of that entry's pager number or "
+                   "delay in DIALDIR.DIR with a text editor, or out of the values in TONEQUIL.CFG";
         return "shorten that entry's pager number or delay in DIALDIR.DIR with a text editor, "
                "or the values in TONEQUIL.CFG";
     }
     if (cause.interpreter && cause.interpreter->named_by_comspec &&
         error.number == ErrorNumber::IllegalFunctionCall) {
+        const std::string& standard = cause.interpreter->default_path;
         if (cause.interpreter->path.empty())
-            return "unset COMSPEC (the program then uses /bin/sh) or set it to a shell, for "
-                   "example COMSPEC=/bin/sh";
-        return "COMSPEC must name a shell that runs a command line given with -c, for example "
-               "/bin/sh; or unset it";
+            return "unset COMSPEC (the program then uses " + standard +
+                   ") or set it to a shell, for example COMSPEC=" + standard;
+        return "COMSPEC must name a shell that runs a command line given with " +
+               cause.interpreter->one_shot_switch + ", for example " + standard + "; or unset it";
     }
     return {};
 }

@@ -2,6 +2,9 @@
 // its outcome means to the program.
 #include "commands/hand_off.hpp"
 
+#include <optional>
+#include <string>
+
 #include "values/run_error.hpp"
 
 namespace commands {
@@ -17,7 +20,8 @@ namespace {
 RunError not_started(ErrorNumber number, const interpreter::StartFailure& failure) {
     RunError error{number};
     if (!failure.path.empty() || failure.named_by_comspec)
-        error.cause.interpreter = values::InterpreterCause{failure.path, failure.named_by_comspec};
+        error.cause.interpreter = values::InterpreterCause{
+            failure.path, failure.named_by_comspec, failure.default_path, failure.one_shot_switch};
     error.cause.system_error = failure.system_error;
     return error;
 }
@@ -27,12 +31,14 @@ RunError not_started(ErrorNumber number, const interpreter::StartFailure& failur
 int hand_off(console::Console& console, interpreter::CommandInterpreter& interpreter,
              const interpreter::CommandLine& line) {
     console.step_check();
-    // The interpreter's command tail holds at most 124 bytes of command line.
-    if (line.text.size() > interpreter::kCommandLineLimit) {
-        RunError too_long{ErrorNumber::IllegalFunctionCall};
-        too_long.cause.command_line =
-            values::CommandLineCause{0, line.text.size(), interpreter::kCommandLineLimit};
-        throw too_long;
+    // The interpreter's command tail holds at most 124 bytes of command
+    // line, as the interpreter is handed it.
+    const std::optional<std::string> handed = interpreter.handed_over(line);
+    if (!handed || handed->size() > interpreter::kCommandLineLimit) {
+        RunError refused{ErrorNumber::IllegalFunctionCall};
+        refused.cause.command_line = values::CommandLineCause{
+            0, handed ? handed->size() : line.text.size(), interpreter::kCommandLineLimit, !handed};
+        throw refused;
     }
     console.suspend();
     const InterpreterOutcome outcome = interpreter.run(line);

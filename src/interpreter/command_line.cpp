@@ -5,13 +5,14 @@
 namespace interpreter {
 
 CommandLine CommandLine::fixed(std::string_view line) {
-    return CommandLine{std::string(line), std::string(line), {}};
+    return CommandLine{std::string(line), {}, std::string(line), {}};
 }
 
 CommandLine CommandLine::program_with_arguments(std::string_view program,
                                                 std::vector<std::string> arguments) {
     CommandLine line;
     line.text = program;
+    line.program = program;
     for (const std::string& argument : arguments) {
         line.text += ' ';
         line.text += argument;

@@ -23,6 +23,10 @@ enum class InterpreterOutput {
 
 struct CommandLine {
     std::string text;
+    // The program a line made by program_with_arguments runs, else empty:
+    // an interpreter that takes no arguments beside its line builds the
+    // line it hands over from it and the arguments.
+    std::string program;
     std::string script;
     std::vector<std::string> arguments;
     InterpreterOutput output = InterpreterOutput::Screen;

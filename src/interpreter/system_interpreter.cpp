@@ -31,6 +31,8 @@ extern char** environ;
 namespace interpreter {
 namespace {
 
+constexpr const char* kDefaultInterpreter = "/bin/sh";
+
 struct InterpreterPath {
     std::string path;
     bool named_by_comspec;
@@ -44,7 +46,7 @@ InterpreterPath interpreter_path() {
         if (text.substr(0, kEntry.size()) == kEntry)
             return {std::string(text.substr(kEntry.size())), true};
     }
-    return {"/bin/sh", false};
+    return {kDefaultInterpreter, false};
 }
 
 // "$?" as a shell would set it for the process that ended with `status`.
@@ -132,7 +134,8 @@ InterpreterOutcome SystemInterpreter::run(const CommandLine& line) {
     posix_spawn_file_actions_destroy(&descriptors);
     posix_spawnattr_destroy(&attributes);
     if (failure != 0) {
-        start_failure_ = StartFailure{path, interpreter.named_by_comspec, failure};
+        start_failure_ =
+            StartFailure{path, interpreter.named_by_comspec, failure, kDefaultInterpreter, "-c"};
         return failure == ENOMEM || failure == EAGAIN ? InterpreterOutcome::OutOfMemory
                                                       : InterpreterOutcome::NotStarted;
     }

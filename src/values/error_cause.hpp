@@ -72,12 +72,19 @@ struct CommandLineCause {
     int entry = 0;
     std::size_t bytes = 0;
     std::size_t limit = 0;
+    // A value on the line (a line end, say) cannot reach the program it
+    // names unchanged through the interpreter, whatever the length.
+    bool holds_unpassable_value = false;
 };
 
 struct InterpreterCause {
     std::string path;
     // The path came from COMSPEC, not the built-in default.
     bool named_by_comspec = false;
+    // The platform's own interpreter, used without COMSPEC, and the switch
+    // that gives it one command line to run.
+    std::string default_path;
+    std::string one_shot_switch;
 };
 
 // What the printer echo could not do with the printer: open it, write to

@@ -205,13 +205,13 @@ TEST_F(PageFlow, AnInterpreterThatCannotStartEndsInTheHandlerAndThenTheReport) {
          "tonequil: Illegal function call (error 5)\n"},
         {"the default interpreter missing",
          InterpreterOutcome::NotStarted,
-         {"/bin/sh", false, ENOENT},
+         {"/bin/sh", false, ENOENT, "/bin/sh", "-c"},
          "Illegal function call",
          "tonequil: could not start the command interpreter /bin/sh (No such file or "
          "directory): Illegal function call (error 5)\n"},
         {"no memory for COMSPEC's interpreter",
          InterpreterOutcome::OutOfMemory,
-         {"/usr/bin/dash", true, ENOMEM},
+         {"/usr/bin/dash", true, ENOMEM, "/bin/sh", "-c"},
          "Out of memory",
          "tonequil: could not start the command interpreter \"/usr/bin/dash\" named by COMSPEC "
          "(Cannot allocate memory): Out of memory (error 7)\n"},
@@ -245,7 +245,7 @@ TEST_F(PageFlow, ABreakInTheHandlerStillTellsTheError) {
     WorkingDirectory::write_file("TONEQUIL.CFG", std::string(testing_support::kConfiguration));
     WorkingDirectory::write_file("DIALDIR.DIR", kFiveEntries);
     run.interpreter.outcome = interpreter::InterpreterOutcome::NotStarted;
-    run.interpreter.failure = {"/bin/sh", false, ENOENT};
+    run.interpreter.failure = {"/bin/sh", false, ENOENT, "/bin/sh", "-c"};
     run.interpreter.while_running = [&](const interpreter::CommandLine&) {
         run.terminal.signal_break();
     };

@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "console/console.hpp"
+#include "real_printer.hpp"
 #include "support/recording_interpreter.hpp"
 #include "support/scripted_terminal.hpp"
 #include "support/working_directory.hpp"
-#include "terminal/printer_echo.hpp"
 
 namespace testing_support {
 
@@ -41,7 +41,7 @@ class ProgramRun {
     ScriptedTerminal terminal;
     RecordingInterpreter interpreter;
     std::string printer_path;
-    terminal::PrinterEcho printer;
+    RealPrinter printer;
     console::Console console;
     // What the program tells the user on standard error once it has ended.
     std::ostringstream notes;

@@ -1,19 +1,27 @@
 #include "support/working_directory.hpp"
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 
 namespace testing_support {
 
 WorkingDirectory::WorkingDirectory() : previous_(std::filesystem::current_path()) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "tonequil-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+    // A folder of a fresh random name: creating it fails where anything
+    // stands under the name already, so the folder is the test's alone.
+    std::random_device seed;
+    std::mt19937_64 names(seed());
+    for (int attempt = 0;; ++attempt) {
+        const std::filesystem::path candidate =
+            std::filesystem::temp_directory_path() / ("tonequil-test-" + std::to_string(names()));
+        if (std::filesystem::create_directory(candidate)) {
+            std::filesystem::permissions(candidate, std::filesystem::perms::owner_all);
+            path_ = candidate;
+            break;
+        }
+        if (attempt > 100) throw std::runtime_error("no fresh temporary folder");
+    }
     std::filesystem::current_path(path_);
 }
 

@@ -16,6 +16,7 @@
 #include "commands/hand_off.hpp"
 #include "console/console.hpp"
 #include "interpreter/command_interpreter.hpp"
+#include "support/hostile_values.hpp"
 #include "support/recording_interpreter.hpp"
 #include "support/scripted_terminal.hpp"
 #include "support/working_directory.hpp"
@@ -158,12 +159,11 @@ TEST(SystemInterpreter, RunsTheScriptWithTheArgumentsUntouched) {
     WorkingDirectory directory;
     ComspecSetting comspec(std::nullopt);
     write_recorder("record");
-    const std::vector<std::string> hostile = {
-        "555; touch pwned", "$(touch pwned)", "*", "a \"b\" 'c'", "", "`touch pwned`"};
+    const std::vector<std::string>& hostile = testing_support::kHostileValues;
     interpreter::SystemInterpreter interpreter;
     EXPECT_EQ(interpreter.run(CommandLine::program_with_arguments("./record", hostile)),
               InterpreterOutcome::Ran);
-    std::string expected = "6\n";
+    std::string expected = std::to_string(hostile.size()) + "\n";
     for (const std::string& a : hostile) expected += a + "\n";
     EXPECT_EQ(WorkingDirectory::read_file("args.txt"), expected);
     EXPECT_FALSE(WorkingDirectory::file_exists("pwned"));

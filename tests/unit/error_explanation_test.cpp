@@ -208,7 +208,7 @@ TEST(ErrorExplanation, SaysWhatFailedAndWhatToDo) {
 
 TEST(ErrorExplanation, TellsEachErrorOnceInTheOrderMet) {
     RunError page{ErrorNumber::IllegalFunctionCall};
-    page.cause.interpreter = values::InterpreterCause{"/bin/nosh", true};
+    page.cause.interpreter = values::InterpreterCause{"/bin/nosh", true, "/bin/sh", "-c"};
     page.cause.system_error = ENOENT;
     const RunError missing = os_error("DIALDIR.DIR", FileAction::OpenForReading, ENOENT);
     std::ostringstream out;

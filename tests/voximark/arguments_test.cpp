@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "voximark/posix/system_traits.hpp"
 #include "voximark/settings.hpp"
 
 #include <vector>
@@ -47,11 +48,14 @@ TEST(VoximarkArguments, AcceptedFormsAreReadyToDial) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[1]);
-        const Request request = parse_arguments(c.args);
+        const Request request = parse_arguments(c.args, posix_traits());
         EXPECT_EQ(request.dry_run, c.dry_run);
         EXPECT_EQ(request.delay_seconds, c.delay);
         // With no VOXIMARK_COM1 to VOXIMARK_COM4 set.
-        EXPECT_EQ(with_device(request.port, Settings{}).device, c.device);
+        EXPECT_EQ(with_device(request.port,
+                              read_settings([](const char*) { return nullptr; }, posix_traits()))
+                      .device,
+                  c.device);
         EXPECT_EQ(request.port.name, c.port_name);
         EXPECT_EQ(request.pager, c.pager);
         EXPECT_EQ(request.callback, c.callback);

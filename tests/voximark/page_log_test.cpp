@@ -14,6 +14,8 @@
 #include "voximark/fake_modem.hpp"
 #include "voximark/page_log.hpp"
 #include "voximark/page_script.hpp"
+#include "voximark/posix/port_access.hpp"
+#include "voximark/posix/system_traits.hpp"
 #include "voximark/program.hpp"
 
 namespace voximark_test {
@@ -94,12 +96,13 @@ TEST(VoximarkPageLog, EachPageLeavesOneLineAtItsLevel) {
         std::vector<Logged> log;
         std::ostringstream out;
         std::ostringstream err;
-        voximark::run_program(
-            words, environment,
-            [&](LogLevel level, std::string_view line) {
-                log.push_back({level, std::string(line)});
-            },
-            out, err);
+        voximark::PosixPortAccess port(voximark::posix_traits());
+        voximark::run_program(words, environment,
+                              {voximark::posix_traits(), port,
+                               [&](LogLevel level, std::string_view line) {
+                                   log.push_back({level, std::string(line)});
+                               }},
+                              out, err);
         SCOPED_TRACE("report:\n" + out.str() + err.str());
         modem.finish();
         // Nor does the report pass a control byte on to the caller's terminal.

@@ -8,8 +8,9 @@
 #include <sstream>
 
 #include "voximark/fake_modem.hpp"
-#include "voximark/serial_line.hpp"
-#include "voximark/stop_signal.hpp"
+#include "voximark/posix/modem_line.hpp"
+#include "voximark/posix/serial_line.hpp"
+#include "voximark/posix/stop_signal.hpp"
 
 namespace voximark {
 namespace {
@@ -53,7 +54,8 @@ class PageRun : public ::testing::Test {
         settings.dial_timeout = timeout;
         const DialPlan plan = make_dial_plan(request, settings);
         SerialLine line(plan.port.device, LineSettings{plan.speed, plan.rtscts});
-        Modem conversation(line.fd(), stop.fd(), report);
+        PosixModemLine io(line.fd(), stop.fd());
+        Modem conversation(io, report);
         return page(plan, conversation, sleeper, report);
     }
 

@@ -1,6 +1,6 @@
 // The serial line's settings, its locking and what closing puts back.
 
-#include "voximark/serial_line.hpp"
+#include "voximark/posix/serial_line.hpp"
 
 #include <fcntl.h>
 #include <sys/file.h>

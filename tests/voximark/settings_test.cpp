@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "voximark/posix/system_traits.hpp"
 #include "voximark/usage_error.hpp"
 
 namespace voximark {
@@ -14,11 +15,13 @@ namespace {
 
 using Environment = std::map<std::string, std::string>;
 
-Settings read(const Environment& environment) {
-    return read_settings([&](const char* name) -> const char* {
-        const auto found = environment.find(name);
-        return found == environment.end() ? nullptr : found->second.c_str();
-    });
+Settings read(const Environment& environment, const SystemTraits& traits = posix_traits()) {
+    return read_settings(
+        [&](const char* name) -> const char* {
+            const auto found = environment.find(name);
+            return found == environment.end() ? nullptr : found->second.c_str();
+        },
+        traits);
 }
 
 TEST(VoximarkSettings, UnsetOrEmptyMeansTheDefaults) {
@@ -95,6 +98,35 @@ TEST(VoximarkSettings, UnusableValuesAreRefused) {
         SCOPED_TRACE(environment.begin()->first + "=" + environment.begin()->second);
         EXPECT_THROW(read(environment), UsageError);
     }
+}
+
+// A system that keeps other programs off an open port itself and has no system log, as
+// Windows: no lock directory, the log file instead of the system log, its own device paths.
+TEST(VoximarkSettings, ASystemWithoutLockFilesOrSyslogReadsTheLogFileInstead) {
+    const SystemTraits traits{
+        {"\\\\.\\COM1", "\\\\.\\COM2", "\\\\.\\COM3", "\\\\.\\COM4"},
+        "\\\\.\\COM10",
+        "",
+        false,
+        "a device path",
+        "",
+        [](std::string_view text) { return text.starts_with("\\\\"); },
+    };
+    // The settings such a system has not are not read, so not refused either.
+    const Settings settings = read({{"VOXIMARK_LOCK_DIR", "/run/lock"},
+                                    {"VOXIMARK_SYSLOG", "off"},
+                                    {"VOXIMARK_LOG_FILE", "C:\\PAGES.LOG"},
+                                    {"VOXIMARK_COM3", "\\\\.\\COM12"}},
+                                   traits);
+    EXPECT_EQ(settings.lock_dir, "");
+    EXPECT_FALSE(settings.syslog);
+    EXPECT_EQ(settings.log_file, "C:\\PAGES.LOG");
+    EXPECT_EQ(settings.com_devices,
+              (std::array<std::string, kComPorts>{"\\\\.\\COM1", "\\\\.\\COM2", "\\\\.\\COM12",
+                                                  "\\\\.\\COM4"}));
+    EXPECT_THROW(read({{"VOXIMARK_COM1", "/dev/ttyUSB0"}}, traits), UsageError);
+    // Where there is a system log, the log file is no setting.
+    EXPECT_EQ(read({{"VOXIMARK_LOG_FILE", "/tmp/pages.log"}}).log_file, "");
 }
 
 // A COM port leads to the device its setting names; a device path stands as it is.

@@ -1,5 +1,5 @@
 // Which signal a run ends by when several ask it to stop.
-#include "voximark/stop_signal.hpp"
+#include "voximark/posix/stop_signal.hpp"
 
 #include <poll.h>
 

@@ -1,6 +1,6 @@
 // The lock file's name and bytes, and that a lock is only ever removed by its own holder.
 
-#include "voximark/uucp_lock.hpp"
+#include "voximark/posix/uucp_lock.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,0 +1,1 @@
+#include "voximark/page.hpp"
