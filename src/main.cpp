@@ -7,9 +7,9 @@
 #include "app/about_the_program.hpp"
 #include "app/program_flow.hpp"
 #include "console/console.hpp"
-#include "interpreter/command_interpreter.hpp"
 #include "posix/standard_descriptors.hpp"
 #include "posix_files/posix_file_system.hpp"
+#include "posix_interpreter/system_interpreter.hpp"
 #include "terminal/open_terminal.hpp"
 #include "terminal/printer_echo.hpp"
 
@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     terminal::PrinterEcho printer(
         printer_device != nullptr && *printer_device != '\0' ? printer_device : "/dev/lp0");
     console::Console console(*tty, printer);
-    interpreter::SystemInterpreter interpreter;
+    posix_interpreter::SystemInterpreter interpreter;
     posix_files::PosixFileSystem file_system;
     const files::FileSystemInUse files_in_use(file_system);
     return app::run(console, interpreter);

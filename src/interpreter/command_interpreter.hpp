@@ -45,17 +45,4 @@ class CommandInterpreter {
     virtual int exit_status() const { return 0; }
 };
 
-// The interpreter named by the first upper-case COMSPEC entry of the
-// environment, else /bin/sh, started as `INTERPRETER -c SCRIPT NAME ARGS...`.
-class SystemInterpreter final : public CommandInterpreter {
-  public:
-    InterpreterOutcome run(const CommandLine& line) override;
-    StartFailure start_failure() const override { return start_failure_; }
-    int exit_status() const override { return exit_status_; }
-
-  private:
-    StartFailure start_failure_;
-    int exit_status_ = 0;
-};
-
 }  // namespace interpreter

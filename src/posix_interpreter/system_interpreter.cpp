@@ -12,6 +12,8 @@
 // business, which hands the terminal over around the run. A line whose
 // output is discarded runs with its standard output and standard error on
 // /dev/null.
+#include "posix_interpreter/system_interpreter.hpp"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -23,12 +25,17 @@
 #include <string>
 #include <vector>
 
-#include "interpreter/command_interpreter.hpp"
 #include "posix/retry.hpp"
 
 extern char** environ;
 
-namespace interpreter {
+namespace posix_interpreter {
+
+using interpreter::CommandLine;
+using interpreter::InterpreterOutcome;
+using interpreter::InterpreterOutput;
+using interpreter::StartFailure;
+
 namespace {
 
 constexpr const char* kDefaultInterpreter = "/bin/sh";
@@ -143,4 +150,4 @@ InterpreterOutcome SystemInterpreter::run(const CommandLine& line) {
     return InterpreterOutcome::Ran;
 }
 
-}  // namespace interpreter
+}  // namespace posix_interpreter

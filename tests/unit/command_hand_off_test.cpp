@@ -16,6 +16,7 @@
 #include "commands/hand_off.hpp"
 #include "console/console.hpp"
 #include "interpreter/command_interpreter.hpp"
+#include "posix_interpreter/system_interpreter.hpp"
 #include "support/hostile_values.hpp"
 #include "support/recording_interpreter.hpp"
 #include "support/scripted_terminal.hpp"
@@ -160,7 +161,7 @@ TEST(SystemInterpreter, RunsTheScriptWithTheArgumentsUntouched) {
     ComspecSetting comspec(std::nullopt);
     write_recorder("record");
     const std::vector<std::string>& hostile = testing_support::kHostileValues;
-    interpreter::SystemInterpreter interpreter;
+    posix_interpreter::SystemInterpreter interpreter;
     EXPECT_EQ(interpreter.run(CommandLine::program_with_arguments("./record", hostile)),
               InterpreterOutcome::Ran);
     std::string expected = std::to_string(hostile.size()) + "\n";
@@ -175,7 +176,7 @@ TEST(SystemInterpreter, FindsTheInterpreterThroughUpperCaseComspecOnly) {
     WorkingDirectory::write_file("interp", "#!/bin/sh\nprintf '%s\\n' \"$@\" > used.txt\n");
     chmod("interp", 0755);
     const std::string interp = (directory.path() / "interp").string();
-    interpreter::SystemInterpreter interpreter;
+    posix_interpreter::SystemInterpreter interpreter;
     {
         ComspecSetting comspec(interp);
         EXPECT_EQ(interpreter.run(CommandLine::fixed("ECHO hello")), InterpreterOutcome::Ran);
@@ -203,7 +204,7 @@ std::string output_of_run(const CommandLine& line) {
     dup2(file, STDOUT_FILENO);
     dup2(file, STDERR_FILENO);
     close(file);
-    interpreter::SystemInterpreter interpreter;
+    posix_interpreter::SystemInterpreter interpreter;
     const InterpreterOutcome outcome = interpreter.run(line);
     dup2(saved_output, STDOUT_FILENO);
     dup2(saved_error, STDERR_FILENO);
@@ -246,7 +247,7 @@ TEST(SystemInterpreter, AnInterpreterThatCannotBeStartedIsReported) {
                                     (directory.path() / "not-a-program").string()}) {
         SCOPED_TRACE(path);
         ComspecSetting comspec(path);
-        interpreter::SystemInterpreter interpreter;
+        posix_interpreter::SystemInterpreter interpreter;
         EXPECT_EQ(interpreter.run(CommandLine::fixed("true")), InterpreterOutcome::NotStarted);
     }
 }
@@ -283,7 +284,7 @@ TEST(SystemInterpreter, TheHandOffGivesTheStatusAShellWouldReport) {
         testing_support::ScriptedTerminal terminal;
         terminal::PrinterEcho printer("/nonexistent");
         console::Console console(terminal, printer);
-        interpreter::SystemInterpreter interpreter;
+        posix_interpreter::SystemInterpreter interpreter;
         CommandLine line = c.line;
         line.output = interpreter::InterpreterOutput::Discarded;
         EXPECT_EQ(commands::hand_off(console, interpreter, line), c.status);
@@ -299,7 +300,7 @@ TEST(SystemInterpreter, KeepsTheStatusWhenSigchldWasIgnored) {
     sigemptyset(&ignored.sa_mask);
     struct sigaction before {};
     sigaction(SIGCHLD, &ignored, &before);
-    interpreter::SystemInterpreter interpreter;
+    posix_interpreter::SystemInterpreter interpreter;
     EXPECT_EQ(interpreter.run(CommandLine::fixed("exit 3")), InterpreterOutcome::Ran);
     EXPECT_EQ(interpreter.exit_status(), 3);
     struct sigaction after {};
@@ -315,7 +316,7 @@ TEST(SystemInterpreter, TheProgramIsTheInterpretersOwnProcess) {
     ComspecSetting comspec(std::nullopt);
     WorkingDirectory::write_file("parent", "#!/bin/sh\necho $PPID > parent.txt\n");
     chmod("parent", 0755);
-    interpreter::SystemInterpreter interpreter;
+    posix_interpreter::SystemInterpreter interpreter;
     EXPECT_EQ(interpreter.run(CommandLine::program_with_arguments("./parent", {"x"})),
               InterpreterOutcome::Ran);
     EXPECT_EQ(WorkingDirectory::read_file("parent.txt"), std::to_string(getpid()) + "\n");
