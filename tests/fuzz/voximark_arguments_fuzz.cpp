@@ -7,6 +7,7 @@
 
 #include "fuzz/fuzz_check.hpp"
 #include "voximark/arguments.hpp"
+#include "voximark/posix/system_traits.hpp"
 #include "voximark/settings.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -17,9 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         words.push_back(input.substr(start, end - start));
         start = end + 1;
     }
+    // The system's own devices behind COM1 to COM4, with no setting.
+    static const voximark::Settings defaults = voximark::read_settings(
+        [](const char*) -> const char* { return nullptr; }, voximark::posix_traits());
     voximark::Request request;
     try {
-        request = voximark::parse_arguments(words);
+        request = voximark::parse_arguments(words, voximark::posix_traits());
     } catch (...) {
         // Refused: the usage error names the value, which is all there is
         // to check here.
@@ -30,11 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(request.delay_seconds <= voximark::kMaxDelaySeconds);
             FUZZ_CHECK(request.pager.size() <= voximark::kMaxNumberLength);
             FUZZ_CHECK(request.pager.find('w') == std::string::npos);
-            FUZZ_CHECK(!voximark::with_device(request.port, {}).device.empty());
+            FUZZ_CHECK(!voximark::with_device(request.port, defaults).device.empty());
             FUZZ_CHECK(words.size() >= 4);
             break;
         case voximark::Mode::Probe:
-            FUZZ_CHECK(!voximark::with_device(request.port, {}).device.empty());
+            FUZZ_CHECK(!voximark::with_device(request.port, defaults).device.empty());
             FUZZ_CHECK(words.size() == 2);
             break;
         case voximark::Mode::Help:
