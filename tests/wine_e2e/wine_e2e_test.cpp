@@ -64,12 +64,13 @@ class UnderWine : public ::testing::Test {
         std::filesystem::create_directory(directory.file("home"));
     }
 
-    // Starts the program; the pane's shell then leaves its exit status in
-    // status.txt (whole once it is there) and stays, so that the screen can
-    // be read after the end. Under Wine a Ctrl+C also reaches the shell as
-    // SIGINT, which it ignores.
-    void start(std::vector<std::pair<std::string, std::string>> environment = {}) {
+    // Starts the program in a pane of `rows` rows; the pane's shell then
+    // leaves its exit status in status.txt (whole once it is there) and
+    // stays, so that the screen can be read after the end. Under Wine a Ctrl+C also reaches the
+    // shell as SIGINT, which it ignores.
+    void start(std::vector<std::pair<std::string, std::string>> environment = {}, int rows = 25) {
         TmuxOptions options;
+        options.rows = rows;
         options.environment = {{"PATH", "/usr/bin:/bin"},
                                {"HOME", directory.file("home").string()},
                                {"LANG", "C.UTF-8"}};
@@ -89,7 +90,12 @@ class UnderWine : public ::testing::Test {
 
     testing::AssertionResult shows(const ExpectedScreen& expected, int cursor_row = 0,
                                    int cursor_column = 0) {
-        const std::vector<std::string> rows = expected.rows();
+        return shows(expected.rows(), cursor_row, cursor_column);
+    }
+
+    // The pane's rows as text, and the cursor where one is given.
+    testing::AssertionResult shows(const std::vector<std::string>& rows, int cursor_row = 0,
+                                   int cursor_column = 0) {
         if (pane->capture_until(
                 [&] {
                     return pane->screen_rows() == rows &&
@@ -210,6 +216,60 @@ TEST_F(UnderWine, PageRunsTheDiallerThroughCmdAndEndsWithItsStatus) {
     EXPECT_EQ(exit_status(), 5) << pane->dump();
     EXPECT_EQ(directory.read_file("args.txt"), "4\n4\nCOM2\n555 & echo pwned > pwned\n555-0100\n");
     EXPECT_FALSE(directory.has_file("pwned"));
+}
+
+// What the dialler writes stays on the screen after the end, from the row
+// below the prompt line that paged (over the frame's bottom row). On 25
+// rows the dialler's last line end scrolled the screen, and the program's
+// line end after a cursor left on row 25 scrolls rows 1 to 24 once more,
+// the dialler's lines with them; the cursor waits on row 24. On a taller
+// pane the dialler's lines run on below row 25 and the cursor waits below
+// the last of them. A dialler that fills the screen leaves its last lines.
+TEST_F(UnderWine, TheDiallersLinesStayOnTheScreenAfterTheEnd) {
+    std::filesystem::create_directory(directory.file("bin"));
+    std::filesystem::copy_file(windows_programs() / "argument_recorder.exe",
+                               directory.file("bin/VOXIMARK.exe"));
+    const std::vector<std::string> paged = ExpectedScreen(at_prompt)
+                                               .put(22, 22, "1")
+                                               .put(23, 1, "dialler line 1")
+                                               .put(24, 1, "dialler line 2")
+                                               .put(25, 1, "dialler line 3")
+                                               .rows();
+    const auto blank_rows_after = [](std::vector<std::string> rows, int count) {
+        rows.insert(rows.end(), static_cast<std::size_t>(count), "");
+        return rows;
+    };
+    std::vector<std::string> last_lines;
+    for (int line = 8; line <= 30; ++line)
+        last_lines.push_back("dialler line " + std::to_string(line));
+
+    struct Case {
+        const char* what;
+        int pane_rows;
+        int dialler_lines;
+        std::vector<std::string> rows;
+        int cursor_row;
+    };
+    const Case cases[] = {
+        {"three lines on 25 rows", 25, 3,
+         blank_rows_after(std::vector<std::string>(paged.begin() + 2, paged.end()), 2), 24},
+        {"three lines on 35 rows", 35, 3, blank_rows_after(paged, 10), 26},
+        {"thirty lines on 25 rows", 25, 30, blank_rows_after(last_lines, 2), 24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(directory.file("status.txt"));
+        start({{"WINEPATH", wine_path(directory.file("bin"))},
+               {"ARGUMENT_RECORDER_FILE", wine_path(directory.file("args.txt"))},
+               {"ARGUMENT_RECORDER_LINES", std::to_string(c.dialler_lines)}},
+              c.pane_rows);
+        ASSERT_TRUE(pane->capture_until(
+            [&] { return pane->row_text(22).starts_with(" │ Tonequil Command:"); }, kWineDeadline))
+            << pane->dump();
+        pane->send("1\r");
+        EXPECT_EQ(exit_status(), 0) << pane->dump();
+        EXPECT_TRUE(shows(c.rows, c.cursor_row, 1));
+    }
 }
 
 // The project's own VOXIMARK.exe, told not to touch a COM port, runs
