@@ -274,7 +274,7 @@ TEST_F(UnderWine, TheDiallersLinesStayOnTheScreenAfterTheEnd) {
 
 // The project's own VOXIMARK.exe, told not to touch a COM port, runs
 // through cmd.exe with the entry's values and ends the run with its
-// status.
+// status; its plan stays on the screen, the cursor below its last line.
 TEST_F(UnderWine, PageRunsTheProjectsDiallerThroughCmd) {
     std::filesystem::create_directory(directory.file("bin"));
     std::filesystem::copy_file(windows_programs() / "VOXIMARK.exe",
@@ -288,6 +288,18 @@ TEST_F(UnderWine, PageRunsTheProjectsDiallerThroughCmd) {
         << pane->dump();
     pane->send("1\r");
     EXPECT_EQ(exit_status(), 0) << pane->dump();
+    ASSERT_TRUE(pane->capture_until(
+        [&] {
+            return pane->cursor_row() > 1 && pane->cursor_column() == 1 &&
+                   pane->row_text(pane->cursor_row() - 1) == "outcome: dry run, nothing sent";
+        },
+        kWineDeadline))
+        << pane->dump();
+    const std::vector<std::string> rows = pane->screen_rows();
+    EXPECT_NE(std::find(rows.begin(), rows.end(),
+                        "step 3: send \"ATDT5550134;\\r\", expect OK in 5700 ms"),
+              rows.end())
+        << pane->dump();
 }
 
 // A folder where the directory file belongs ends the program through the
@@ -309,6 +321,43 @@ TEST_F(UnderWine, AFatalErrorEndsWithStatusOne) {
     EXPECT_TRUE(shown("Path/File access error (error 75)")) << pane->dump();
     // The handler's own line, run by cmd.exe, appends its echo to COPY.
     EXPECT_EQ(directory.read_file("COPY"), "Y TONEQUIL.DAT DIALDIR.DIR\r\n");
+}
+
+// A rejected answer at the command prompt scrolls rows 1 to 24 up and is
+// asked for again on row 24, each time, with row 25 left as it was and
+// every cell, those scrolled in too, on black.
+TEST_F(UnderWine, ARejectedAnswerScrollsTheScrollingRows) {
+    start();
+    ASSERT_TRUE(shows_main_screen());
+    // Rows 1 to 24 up by one, row 24 blank, row 25 as it was.
+    const auto scroll = [](std::vector<std::string>& rows) {
+        rows.erase(rows.begin());
+        rows.insert(rows.begin() + 23, "");
+    };
+    pane->send("a,b\r");
+    std::vector<std::string> asked_again = ExpectedScreen(at_prompt).put(22, 22, "a,b").rows();
+    scroll(asked_again);
+    asked_again[22] = "Redo from start";
+    ASSERT_TRUE(shows(asked_again, 24, 1));
+
+    // Asked on row 24, the answer's line end and the two of the report
+    // scroll three times.
+    pane->send("c,d\r");
+    for (int scrolls = 0; scrolls < 3; ++scrolls) scroll(asked_again);
+    asked_again[20] = "c,d";
+    asked_again[22] = "Redo from start";
+    ASSERT_TRUE(shows(asked_again, 24, 1));
+    std::string not_on_black;
+    for (int row = 1; row <= pane->rows(); ++row)
+        for (int column = 1; column <= pane->columns(); ++column) {
+            const testing_support::PaneCell cell = pane->cell(row, column);
+            if (cell.background != testing_support::kUnreportedColour && pc_background(cell) != 0)
+                not_on_black += " " + std::to_string(row) + ":" + std::to_string(column);
+        }
+    EXPECT_EQ(not_on_black, "") << pane->dump();
+
+    pane->send("q\r");
+    EXPECT_EQ(exit_status(), 0) << pane->dump();
 }
 
 // Ctrl+C at the command prompt: "*Break*" where the line ends, the key
