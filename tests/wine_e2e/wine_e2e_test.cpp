@@ -1,8 +1,9 @@
-// tonequil.exe under Wine, in tmux 80 x 25, read back cell by cell and
-// colour by colour: the main screen with entries, Help and back, an Add
-// (its record on disk with CR LF), Delete all, a Page through Wine's
-// cmd.exe to a stand-in dialler, a fatal error, Ctrl+C at a prompt and
-// Quit, each with the exit status the program ends with.
+// tonequil.exe under Wine, in tmux 80 x 25 (and taller), read back cell
+// by cell and colour by colour: the main screen with entries, Help and
+// back, an Add (its record on disk with CR LF), Delete all, a rejected
+// answer's scroll, a Page through Wine's cmd.exe to a stand-in dialler and
+// its lines left on the screen after the end, a fatal error, Ctrl+C at a
+// prompt and Quit, each with the exit status the program ends with.
 //
 // scripts/run-windows-tests runs it with TONEQUIL_WINDOWS_BIN naming the
 // Windows build's programs and the Wine prefix and server it keeps up.
