@@ -3,8 +3,10 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/about_the_program.hpp"
+#include "app/error_explanation.hpp"
 #include "app/program_flow.hpp"
 #include "console/console.hpp"
 #include "posix/standard_descriptors.hpp"
@@ -23,6 +25,10 @@ constexpr app::UsageOnThisSystem kUsageHere{
     "  LC_ALL, LC_CTYPE, LANG  the character set of the terminal\n",
     "The manual: man tonequil\n"};
 
+// Where the printer echo writes when TONEQUIL_PRINTER is unset.
+constexpr std::string_view kPrinterByDefault = "/dev/lp0";
+constexpr app::HintsOnThisSystem kHintsHere{kPrinterByDefault};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -38,11 +44,12 @@ int main(int argc, char** argv) {
         return EXIT_FAILURE;
     }
     const char* printer_device = std::getenv("TONEQUIL_PRINTER");
-    terminal::PrinterEcho printer(
-        printer_device != nullptr && *printer_device != '\0' ? printer_device : "/dev/lp0");
+    terminal::PrinterEcho printer(printer_device != nullptr && *printer_device != '\0'
+                                      ? printer_device
+                                      : std::string(kPrinterByDefault));
     console::Console console(*tty, printer);
     posix_interpreter::SystemInterpreter interpreter;
     posix_files::PosixFileSystem file_system;
     const files::FileSystemInUse files_in_use(file_system);
-    return app::run(console, interpreter);
+    return app::run(console, interpreter, kHintsHere);
 }

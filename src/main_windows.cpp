@@ -4,8 +4,11 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "app/about_the_program.hpp"
+#include "app/error_explanation.hpp"
 #include "app/program_flow.hpp"
 #include "console/console.hpp"
 #include "files/file_system.hpp"
@@ -23,6 +26,10 @@ constexpr app::UsageOnThisSystem kUsageHere{
     "  TONEQUIL_PRINTER  where the printer echo writes (default PRN)\n",
     "File names are case-blind here. The manual: man/tonequil.1 in the sources\n"};
 
+// Where the printer echo writes when TONEQUIL_PRINTER is unset.
+constexpr std::string_view kPrinterByDefault = "PRN";
+constexpr app::HintsOnThisSystem kHintsHere{kPrinterByDefault};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -31,11 +38,12 @@ int main(int argc, char** argv) {
         return *answered;
     const std::unique_ptr<console::Terminal> terminal = win_console::open_terminal();
     const char* printer_device = std::getenv("TONEQUIL_PRINTER");
-    win_console::PrinterEcho printer(
-        printer_device != nullptr && *printer_device != '\0' ? printer_device : "PRN");
+    win_console::PrinterEcho printer(printer_device != nullptr && *printer_device != '\0'
+                                         ? printer_device
+                                         : std::string(kPrinterByDefault));
     console::Console console(*terminal, printer);
     win32_interpreter::CmdInterpreter interpreter;
     win32_files::Win32FileSystem file_system;
     const files::FileSystemInUse files_in_use(file_system);
-    return app::run(console, interpreter);
+    return app::run(console, interpreter, kHintsHere);
 }

@@ -82,12 +82,12 @@ std::string subject(const RunError& error) {
     return {};
 }
 
-std::string hint(const RunError& error) {
+std::string hint(const RunError& error, const HintsOnThisSystem& system) {
     const values::ErrorCause& cause = error.cause;
     if (cause.file) return files::hint_for(error);
     if (cause.printer && cause.printer->failure == values::PrinterFailure::Open)
-        return "TONEQUIL_PRINTER names the printer the echo (Ctrl+PrtSc) writes to, /dev/lp0 "
-               "when unset";
+        return "TONEQUIL_PRINTER names the printer the echo (Ctrl+PrtSc) writes to, " +
+               std::string(system.printer_by_default) + " when unset";
     if (cause.command_line && cause.command_line->entry > 0) {
         if (cause.command_line->holds_unpassable_value)
             return "take the line ends and percent signs out of that entry's pager number or "
@@ -109,7 +109,7 @@ std::string hint(const RunError& error) {
 
 }  // namespace
 
-std::vector<std::string> explanation_of(const RunError& error) {
+std::vector<std::string> explanation_of(const RunError& error, const HintsOnThisSystem& system) {
     std::string what(kProgram);
     const std::string failed = subject(error);
     if (!failed.empty()) {
@@ -125,15 +125,16 @@ std::vector<std::string> explanation_of(const RunError& error) {
     what += " (error " + std::to_string(static_cast<int>(error.number)) + ")";
 
     std::vector<std::string> lines{what};
-    if (const std::string help = hint(error); !help.empty())
+    if (const std::string help = hint(error, system); !help.empty())
         lines.push_back(std::string(kProgram) + help);
     return lines;
 }
 
-void explain_errors(std::ostream& out, const std::vector<values::RunError>& errors) {
+void explain_errors(std::ostream& out, const std::vector<values::RunError>& errors,
+                    const HintsOnThisSystem& system) {
     std::vector<std::string> told;
     for (const RunError& error : errors) {
-        const std::vector<std::string> lines = explanation_of(error);
+        const std::vector<std::string> lines = explanation_of(error, system);
         if (lines == told) continue;
         for (const std::string& line : lines) out << line << '\n';
         told = lines;

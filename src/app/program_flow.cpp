@@ -32,7 +32,7 @@ constexpr int kEndedOnError = 1;
 // The handler (or, before it is armed, the fatal report) ends the run and
 // gives the terminal back; then the user is told what went wrong.
 void end_on_error(Program& program, bool handler_armed, const values::RunError& error,
-                  std::ostream& notes) {
+                  const HintsOnThisSystem& system, std::ostream& notes) {
     std::vector<values::RunError> met{error};
     try {
         if (handler_armed) {
@@ -46,7 +46,7 @@ void end_on_error(Program& program, bool handler_armed, const values::RunError& 
         // report; the error that brought the handler on is still told.
         break_report(program);
     }
-    explain_errors(notes, met);
+    explain_errors(notes, met, system);
 }
 
 // An error met on a directory file whose lines end in LF alone has said so
@@ -58,12 +58,13 @@ bool tells_line_ends(const values::RunError& error) {
 
 }  // namespace
 
-int run(console::Console& console, interpreter::CommandInterpreter& interpreter) {
-    return run(console, interpreter, std::cerr);
+int run(console::Console& console, interpreter::CommandInterpreter& interpreter,
+        const HintsOnThisSystem& system) {
+    return run(console, interpreter, system, std::cerr);
 }
 
 int run(console::Console& console, interpreter::CommandInterpreter& interpreter,
-        std::ostream& notes) {
+        const HintsOnThisSystem& system, std::ostream& notes) {
     Program program(console, interpreter);
     // Armed by the first start-up and never disarmed; until then an error
     // has no handler and gives the fatal report.
@@ -93,12 +94,12 @@ int run(console::Console& console, interpreter::CommandInterpreter& interpreter,
                         return program.exit_status;
                 }
             } catch (const values::RunError& error) {
-                end_on_error(program, handler_armed, error, notes);
+                end_on_error(program, handler_armed, error, system, notes);
                 if (!tells_line_ends(error)) tell_notes(notes, after_end);
                 return kEndedOnError;
             } catch (const std::bad_alloc&) {
                 end_on_error(program, handler_armed,
-                             values::RunError{values::ErrorNumber::OutOfMemory}, notes);
+                             values::RunError{values::ErrorNumber::OutOfMemory}, system, notes);
                 tell_notes(notes, after_end);
                 return kEndedOnError;
             }

@@ -51,4 +51,12 @@ void blank_rows(Screen& screen, int first, int last, Attribute attribute) {
             screen.cell(row, column) = Cell{' ', attribute};
 }
 
+bool changed_only_by_line_end(const Screen& before, const Screen& after) {
+    Screen unchanged = before;
+    if (after.scroll_count == unchanged.scroll_count + 1)
+        scroll_rows(unchanged, after.cell(kLastScrollingRow, 1).attribute);
+    unchanged.cursor = after.cursor;
+    return unchanged == after;
+}
+
 }  // namespace console

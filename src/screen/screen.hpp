@@ -105,4 +105,8 @@ void scroll_rows(Screen& screen, Attribute attribute);
 // Fills rows first to last with blanks in the attribute.
 void blank_rows(Screen& screen, int first, int last, Attribute attribute);
 
+// Whether `after` is `before` but for the cursor and at most the one line
+// end that follows a cursor left on row 25 by another program.
+bool changed_only_by_line_end(const Screen& before, const Screen& after);
+
 }  // namespace console

@@ -472,11 +472,7 @@ bool TtyTerminal::left_below_program_rows(const console::Screen& screen) const {
 // Whether `screen` is the last one drawn or taken as shown, but for the
 // line end that follows a cursor on row 25.
 bool TtyTerminal::changed_only_by_line_end(const console::Screen& screen) const {
-    console::Screen unchanged = last_screen_;
-    if (screen.scroll_count == unchanged.scroll_count + 1)
-        console::scroll_rows(unchanged, screen.cell(console::kLastScrollingRow, 1).attribute);
-    unchanged.cursor = screen.cursor;
-    return unchanged == screen;
+    return console::changed_only_by_line_end(last_screen_, screen);
 }
 
 // One write of everything gathered, however the terminal takes it.

@@ -1,6 +1,7 @@
 #include "win_console/cell_writer.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "values/code_page.hpp"
@@ -43,7 +44,35 @@ void CellWriter::assume_shown(const console::Screen& screen) {
     cursor_valid_ = false;
 }
 
+bool CellWriter::scroll(const console::Screen& screen) {
+    const int bottom = std::min(window_.rows, console::kLastScrollingRow);
+    const std::uint64_t count = screen.scroll_count - shown_.scroll_count;
+    if (count >= static_cast<std::uint64_t>(bottom)) return false;
+    const int n = static_cast<int>(count);
+    // The rows brought in are blanks in the colour the screen's own came in.
+    const console::Cell blank{' ', screen.cell(bottom, console::kColumns).attribute};
+    const CHAR_INFO fill = cell_of(blank);
+    const auto right = static_cast<SHORT>(window_.left + window_.columns - 1);
+    const auto last = static_cast<SHORT>(window_.top + bottom - 1);
+    const SMALL_RECT moved{window_.left, static_cast<SHORT>(window_.top + n), right, last};
+    const SMALL_RECT rows{window_.left, window_.top, right, last};
+    if (!ScrollConsoleScreenBufferW(output_, &moved, &rows, COORD{window_.left, window_.top},
+                                    &fill))
+        return false;
+    for (int row = 1; row <= bottom; ++row) {
+        if (row + n <= bottom) {
+            std::ranges::copy(shown_.row(row + n), shown_.row(row).begin());
+        } else {
+            std::ranges::fill(shown_.row(row), blank);
+        }
+    }
+    shown_.scroll_count = screen.scroll_count;
+    return true;
+}
+
 void CellWriter::draw(const console::Screen& screen) {
+    if (shown_valid_ && screen.scroll_count > shown_.scroll_count && !scroll(screen))
+        shown_valid_ = false;
     const int rows = std::min(window_.rows, console::kRows);
     const int columns = std::min(window_.columns, console::kColumns);
     int top = rows + 1;

@@ -1,7 +1,10 @@
 // Draws the program's screen on a console screen buffer as cells: each
 // code page 437 byte as its Unicode character, each attribute byte as the
 // console's own (the PC's layout), and only the rectangle that holds what
-// changed since the last screen drawn, in one write. The cursor is placed
+// changed since the last screen drawn, in one write. Rows 1 to 24 that
+// scrolled are scrolled in the screen buffer, across the window's width,
+// so that what is on them moves up as it does on a PC: the program's rows
+// and whatever another program wrote there alike. The cursor is placed
 // and shaped only when it changes.
 #pragma once
 
@@ -42,6 +45,10 @@ class CellWriter {
     void assume_shown(const console::Screen& screen);
 
   private:
+    // Scrolls the buffer's rows as `screen` scrolled since the last screen
+    // drawn; false when they could not be (the screen is then drawn whole).
+    bool scroll(const console::Screen& screen);
+
     HANDLE output_;
     Window window_;
     console::Screen shown_;

@@ -182,6 +182,7 @@ void ConsoleTerminal::show(const console::Screen& screen, console::CursorShape c
     last_screen_ = screen;
     last_cursor_ = cursor;
     shown_ = true;
+    left_below_at_.reset();
     if (!output_is_console_ || finished_) return;
     window_changed();
     if (too_small()) {
@@ -334,6 +335,7 @@ void ConsoleTerminal::resume(const console::Screen& screen) {
     control::forget_pending();
     control::enter();
     cursor_report_.reset();
+    left_below_at_.reset();
     notice_shown_for_.reset();
     last_screen_ = screen;
     last_cursor_ = console::CursorShape::Hidden;
@@ -346,7 +348,10 @@ void ConsoleTerminal::resume(const console::Screen& screen) {
         const Window& window = writer_.window();
         const console::Position at{info.dwCursorPosition.Y - window.top + 1,
                                    info.dwCursorPosition.X - window.left + 1};
-        if (at.row >= 1 && at.column >= 1 && at.column <= console::kColumns) cursor_report_ = at;
+        if (at.row >= 1 && at.column >= 1 && at.column <= console::kColumns) {
+            cursor_report_ = at;
+            if (at.row > console::kRows) left_below_at_ = at;
+        }
     }
     // What the other program wrote is not known: the screen is taken as
     // shown, and only the hidden cursor is set again.
@@ -366,13 +371,28 @@ bool ConsoleTerminal::is_interactive() const {
     return input_is_console_ && output_is_console_ && !too_small();
 }
 
+// On a window taller than the program's 25 rows, another program's output
+// ran on below them and the program has changed nothing since but the line
+// end that follows a cursor on row 25.
+bool ConsoleTerminal::left_below_program_rows(const console::Screen& screen) const {
+    return left_below_at_ && console::changed_only_by_line_end(last_screen_, screen);
+}
+
 void ConsoleTerminal::finish(const console::Screen& screen) {
     if (finished_) return;
     if (output_is_console_) {
         window_changed();
         if (too_small()) {
             show_too_small_notice();
+        } else if (left_below_program_rows(screen)) {
+            // What comes next goes on below the other program's lines.
+            const Window& window = writer_.window();
+            SetConsoleCursorPosition(
+                output_, COORD{static_cast<SHORT>(window.left + left_below_at_->column - 1),
+                               static_cast<SHORT>(window.top + left_below_at_->row - 1)});
         } else {
+            // Since a hand-off only what the program changed is drawn, its
+            // line end as a scroll: the other program's lines stay.
             draw(screen, last_cursor_);
         }
     } else if (output_ != nullptr && output_ != INVALID_HANDLE_VALUE) {

@@ -58,6 +58,7 @@ class ConsoleTerminal final : public console::Terminal {
     void draw(const console::Screen& screen, console::CursorShape cursor);
     bool too_small() const;
     void show_too_small_notice();
+    bool left_below_program_rows(const console::Screen& screen) const;
 
     HANDLE input_ = INVALID_HANDLE_VALUE;
     HANDLE output_ = INVALID_HANDLE_VALUE;
@@ -76,6 +77,9 @@ class ConsoleTerminal final : public console::Terminal {
     std::optional<Window> notice_shown_for_;
     // Where the console's cursor was when the program got it back.
     std::optional<console::Position> cursor_report_;
+    // That place, while it lies below the program's 25 rows (on a taller
+    // window) and nothing has been shown since.
+    std::optional<console::Position> left_below_at_;
 
     console::Screen last_screen_;
     console::CursorShape last_cursor_ = console::CursorShape::Hidden;

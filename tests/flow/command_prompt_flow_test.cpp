@@ -203,10 +203,13 @@ TEST_F(CommandPromptFlow, APrinterThatCannotBeOpenedIsARunTimeError) {
     EXPECT_EQ(run.run(), 1);
     EXPECT_EQ(run.row(22),
               " │ ERROR: Fatal Error, exiting program                                       │");
-    // Standard error names the printer and why it could not be opened.
-    EXPECT_THAT(run.notes.str(),
-                testing::StartsWith("tonequil: could not open the printer " + run.printer_path +
-                                    " (Is a directory): Device fault (error 25)\n"));
+    // Standard error names the printer and why it could not be opened,
+    // then where the printer is set and this system's printer otherwise.
+    EXPECT_EQ(run.notes.str(),
+              "tonequil: could not open the printer " + run.printer_path +
+                  " (Is a directory): Device fault (error 25)\n"
+                  "tonequil: TONEQUIL_PRINTER names the printer the echo (Ctrl+PrtSc) writes to, "
+                  "LPT2 when unset\n");
 }
 
 }  // namespace

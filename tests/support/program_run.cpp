@@ -19,7 +19,7 @@ ProgramRun::ProgramRun()
       console(terminal, printer) {}
 
 int ProgramRun::run() {
-    return app::run(console, interpreter, notes);
+    return app::run(console, interpreter, hints, notes);
 }
 
 }  // namespace testing_support

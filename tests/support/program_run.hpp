@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/error_explanation.hpp"
 #include "console/console.hpp"
 #include "real_printer.hpp"
 #include "support/recording_interpreter.hpp"
@@ -43,8 +44,10 @@ class ProgramRun {
     std::string printer_path;
     RealPrinter printer;
     console::Console console;
-    // What the program tells the user on standard error once it has ended.
+    // What the program tells the user on standard error once it has ended,
+    // with a system whose printer is neither platform's.
     std::ostringstream notes;
+    app::HintsOnThisSystem hints{"LPT2"};
 };
 
 }  // namespace testing_support

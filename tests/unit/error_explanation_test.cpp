@@ -26,6 +26,7 @@ using values::FileFailure;
 using values::RunError;
 
 constexpr const char* kDirectory = "/home/ann/pager";
+constexpr app::HintsOnThisSystem kHints{"/dev/lp0"};
 
 // The error as the files layer raises it for `system_error` and notes it
 // on its way out, found in kDirectory.
@@ -114,7 +115,7 @@ TEST(ErrorExplanation, EveryFailureIsToldWithItsNumberAndHint) {
                         : sorted.kind;
                 EXPECT_EQ(error.cause.file_failure, kind);
                 EXPECT_EQ(static_cast<int>(error.number), number);
-                const std::vector<std::string> lines = app::explanation_of(error);
+                const std::vector<std::string> lines = app::explanation_of(error, kHints);
                 ASSERT_FALSE(lines.empty());
                 const std::string ending = "(error " + std::to_string(number) + ")";
                 EXPECT_EQ(lines[0].substr(lines[0].size() - ending.size()), ending);
@@ -202,7 +203,7 @@ TEST(ErrorExplanation, SaysWhatFailedAndWhatToDo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(app::explanation_of(c.error), c.lines);
+        EXPECT_EQ(app::explanation_of(c.error, kHints), c.lines);
     }
 }
 
@@ -212,7 +213,7 @@ TEST(ErrorExplanation, TellsEachErrorOnceInTheOrderMet) {
     page.cause.system_error = ENOENT;
     const RunError missing = os_error("DIALDIR.DIR", FileAction::OpenForReading, ENOENT);
     std::ostringstream out;
-    app::explain_errors(out, {missing, page, page});
+    app::explain_errors(out, {missing, page, page}, kHints);
     EXPECT_EQ(out.str(),
               "tonequil: could not open DIALDIR.DIR in /home/ann/pager (No such file or "
               "directory): File not found (error 53)\n"

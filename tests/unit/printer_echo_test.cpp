@@ -147,7 +147,7 @@ TEST_F(PrinterEchoTest, AFaultNamesThePrinterAndTheReason) {
             met = error;
         }
         ASSERT_TRUE(met.has_value());
-        EXPECT_EQ(app::explanation_of(*met), c.lines);
+        EXPECT_EQ(app::explanation_of(*met, app::HintsOnThisSystem{"/dev/lp0"}), c.lines);
     }
     ::close(reader);
 }

@@ -1,8 +1,9 @@
-// tonequil.exe under Wine, in tmux 80 x 25, read back cell by cell and
-// colour by colour: the main screen with entries, Help and back, an Add
-// (its record on disk with CR LF), Delete all, a Page through Wine's
-// cmd.exe to a stand-in dialler, a fatal error, Ctrl+C at a prompt and
-// Quit, each with the exit status the program ends with.
+// tonequil.exe under Wine, in tmux 80 x 25 (and taller), read back cell
+// by cell and colour by colour: the main screen with entries, Help and
+// back, an Add (its record on disk with CR LF), Delete all, a rejected
+// answer's scroll, a Page through Wine's cmd.exe to a stand-in dialler and
+// its lines left on the screen after the end, a fatal error, Ctrl+C at a
+// prompt and Quit, each with the exit status the program ends with.
 //
 // scripts/run-windows-tests runs it with TONEQUIL_WINDOWS_BIN naming the
 // Windows build's programs and the Wine prefix and server it keeps up.
@@ -64,12 +65,13 @@ class UnderWine : public ::testing::Test {
         std::filesystem::create_directory(directory.file("home"));
     }
 
-    // Starts the program; the pane's shell then leaves its exit status in
-    // status.txt (whole once it is there) and stays, so that the screen can
-    // be read after the end. Under Wine a Ctrl+C also reaches the shell as
-    // SIGINT, which it ignores.
-    void start(std::vector<std::pair<std::string, std::string>> environment = {}) {
+    // Starts the program in a pane of `rows` rows; the pane's shell then
+    // leaves its exit status in status.txt (whole once it is there) and
+    // stays, so that the screen can be read after the end. Under Wine a Ctrl+C also reaches the
+    // shell as SIGINT, which it ignores.
+    void start(std::vector<std::pair<std::string, std::string>> environment = {}, int rows = 25) {
         TmuxOptions options;
+        options.rows = rows;
         options.environment = {{"PATH", "/usr/bin:/bin"},
                                {"HOME", directory.file("home").string()},
                                {"LANG", "C.UTF-8"}};
@@ -89,7 +91,12 @@ class UnderWine : public ::testing::Test {
 
     testing::AssertionResult shows(const ExpectedScreen& expected, int cursor_row = 0,
                                    int cursor_column = 0) {
-        const std::vector<std::string> rows = expected.rows();
+        return shows(expected.rows(), cursor_row, cursor_column);
+    }
+
+    // The pane's rows as text, and the cursor where one is given.
+    testing::AssertionResult shows(const std::vector<std::string>& rows, int cursor_row = 0,
+                                   int cursor_column = 0) {
         if (pane->capture_until(
                 [&] {
                     return pane->screen_rows() == rows &&
@@ -212,9 +219,63 @@ TEST_F(UnderWine, PageRunsTheDiallerThroughCmdAndEndsWithItsStatus) {
     EXPECT_FALSE(directory.has_file("pwned"));
 }
 
+// What the dialler writes stays on the screen after the end, from the row
+// below the prompt line that paged (over the frame's bottom row). On 25
+// rows the dialler's last line end scrolled the screen, and the program's
+// line end after a cursor left on row 25 scrolls rows 1 to 24 once more,
+// the dialler's lines with them; the cursor waits on row 24. On a taller
+// pane the dialler's lines run on below row 25 and the cursor waits below
+// the last of them. A dialler that fills the screen leaves its last lines.
+TEST_F(UnderWine, TheDiallersLinesStayOnTheScreenAfterTheEnd) {
+    std::filesystem::create_directory(directory.file("bin"));
+    std::filesystem::copy_file(windows_programs() / "argument_recorder.exe",
+                               directory.file("bin/VOXIMARK.exe"));
+    const std::vector<std::string> paged = ExpectedScreen(at_prompt)
+                                               .put(22, 22, "1")
+                                               .put(23, 1, "dialler line 1")
+                                               .put(24, 1, "dialler line 2")
+                                               .put(25, 1, "dialler line 3")
+                                               .rows();
+    const auto blank_rows_after = [](std::vector<std::string> rows, int count) {
+        rows.insert(rows.end(), static_cast<std::size_t>(count), "");
+        return rows;
+    };
+    std::vector<std::string> last_lines;
+    for (int line = 8; line <= 30; ++line)
+        last_lines.push_back("dialler line " + std::to_string(line));
+
+    struct Case {
+        const char* what;
+        int pane_rows;
+        int dialler_lines;
+        std::vector<std::string> rows;
+        int cursor_row;
+    };
+    const Case cases[] = {
+        {"three lines on 25 rows", 25, 3,
+         blank_rows_after(std::vector<std::string>(paged.begin() + 2, paged.end()), 2), 24},
+        {"three lines on 35 rows", 35, 3, blank_rows_after(paged, 10), 26},
+        {"thirty lines on 25 rows", 25, 30, blank_rows_after(last_lines, 2), 24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(directory.file("status.txt"));
+        start({{"WINEPATH", wine_path(directory.file("bin"))},
+               {"ARGUMENT_RECORDER_FILE", wine_path(directory.file("args.txt"))},
+               {"ARGUMENT_RECORDER_LINES", std::to_string(c.dialler_lines)}},
+              c.pane_rows);
+        ASSERT_TRUE(pane->capture_until(
+            [&] { return pane->row_text(22).starts_with(" │ Tonequil Command:"); }, kWineDeadline))
+            << pane->dump();
+        pane->send("1\r");
+        EXPECT_EQ(exit_status(), 0) << pane->dump();
+        EXPECT_TRUE(shows(c.rows, c.cursor_row, 1));
+    }
+}
+
 // The project's own VOXIMARK.exe, told not to touch a COM port, runs
 // through cmd.exe with the entry's values and ends the run with its
-// status.
+// status; its plan stays on the screen, the cursor below its last line.
 TEST_F(UnderWine, PageRunsTheProjectsDiallerThroughCmd) {
     std::filesystem::create_directory(directory.file("bin"));
     std::filesystem::copy_file(windows_programs() / "VOXIMARK.exe",
@@ -228,6 +289,18 @@ TEST_F(UnderWine, PageRunsTheProjectsDiallerThroughCmd) {
         << pane->dump();
     pane->send("1\r");
     EXPECT_EQ(exit_status(), 0) << pane->dump();
+    ASSERT_TRUE(pane->capture_until(
+        [&] {
+            return pane->cursor_row() > 1 && pane->cursor_column() == 1 &&
+                   pane->row_text(pane->cursor_row() - 1) == "outcome: dry run, nothing sent";
+        },
+        kWineDeadline))
+        << pane->dump();
+    const std::vector<std::string> rows = pane->screen_rows();
+    EXPECT_NE(std::find(rows.begin(), rows.end(),
+                        "step 3: send \"ATDT5550134;\\r\", expect OK in 5700 ms"),
+              rows.end())
+        << pane->dump();
 }
 
 // A folder where the directory file belongs ends the program through the
@@ -249,6 +322,43 @@ TEST_F(UnderWine, AFatalErrorEndsWithStatusOne) {
     EXPECT_TRUE(shown("Path/File access error (error 75)")) << pane->dump();
     // The handler's own line, run by cmd.exe, appends its echo to COPY.
     EXPECT_EQ(directory.read_file("COPY"), "Y TONEQUIL.DAT DIALDIR.DIR\r\n");
+}
+
+// A rejected answer at the command prompt scrolls rows 1 to 24 up and is
+// asked for again on row 24, each time, with row 25 left as it was and
+// every cell, those scrolled in too, on black.
+TEST_F(UnderWine, ARejectedAnswerScrollsTheScrollingRows) {
+    start();
+    ASSERT_TRUE(shows_main_screen());
+    // Rows 1 to 24 up by one, row 24 blank, row 25 as it was.
+    const auto scroll = [](std::vector<std::string>& rows) {
+        rows.erase(rows.begin());
+        rows.insert(rows.begin() + 23, "");
+    };
+    pane->send("a,b\r");
+    std::vector<std::string> asked_again = ExpectedScreen(at_prompt).put(22, 22, "a,b").rows();
+    scroll(asked_again);
+    asked_again[22] = "Redo from start";
+    ASSERT_TRUE(shows(asked_again, 24, 1));
+
+    // Asked on row 24, the answer's line end and the two of the report
+    // scroll three times.
+    pane->send("c,d\r");
+    for (int scrolls = 0; scrolls < 3; ++scrolls) scroll(asked_again);
+    asked_again[20] = "c,d";
+    asked_again[22] = "Redo from start";
+    ASSERT_TRUE(shows(asked_again, 24, 1));
+    std::string not_on_black;
+    for (int row = 1; row <= pane->rows(); ++row)
+        for (int column = 1; column <= pane->columns(); ++column) {
+            const testing_support::PaneCell cell = pane->cell(row, column);
+            if (cell.background != testing_support::kUnreportedColour && pc_background(cell) != 0)
+                not_on_black += " " + std::to_string(row) + ":" + std::to_string(column);
+        }
+    EXPECT_EQ(not_on_black, "") << pane->dump();
+
+    pane->send("q\r");
+    EXPECT_EQ(exit_status(), 0) << pane->dump();
 }
 
 // Ctrl+C at the command prompt: "*Break*" where the line ends, the key
