@@ -165,6 +165,28 @@ Key control_key_of(const ConsoleKeyRecord& record) {
     return kOther;
 }
 
+// A key pressed without Ctrl or Alt: the keys with bytes of their own, then
+// what it types.
+std::optional<Key> unmodified_key(const ConsoleKeyRecord& record, const Modifiers& held) {
+    switch (record.virtual_key) {
+        case vk::kBack:
+            return Key::named(KeyName::Backspace);
+        case vk::kReturn:
+            return Key::of_byte(0x0D);
+        case vk::kEscape:
+            return Key::of_byte(0x1B);
+        case vk::kTab:
+            return held.shift ? kOther : Key::of_byte(0x09);
+        default:
+            break;
+    }
+    if (record.character >= 0x01 && record.character < 0x20)
+        return Key::of_byte(static_cast<std::uint8_t>(record.character));
+    if (record.character != 0) return key_of_character(record.character);
+    if (vk::is_punctuation(record.virtual_key)) return std::nullopt;  // a dead key
+    return kOther;
+}
+
 }  // namespace
 
 std::optional<Key> key_of_record(const ConsoleKeyRecord& record) {
@@ -211,23 +233,7 @@ std::optional<Key> key_of_record(const ConsoleKeyRecord& record) {
     }
     if (held.ctrl) return control_key_of(record);
 
-    switch (key) {
-        case vk::kBack:
-            return Key::named(KeyName::Backspace);
-        case vk::kReturn:
-            return Key::of_byte(0x0D);
-        case vk::kEscape:
-            return Key::of_byte(0x1B);
-        case vk::kTab:
-            return held.shift ? kOther : Key::of_byte(0x09);
-        default:
-            break;
-    }
-    if (record.character >= 0x01 && record.character < 0x20)
-        return Key::of_byte(static_cast<std::uint8_t>(record.character));
-    if (record.character != 0) return key_of_character(record.character);
-    if (vk::is_punctuation(key)) return std::nullopt;  // a dead key
-    return kOther;
+    return unmodified_key(record, held);
 }
 
 }  // namespace keys
