@@ -73,6 +73,9 @@ void reach(Child& child, const FakeModem& modem, const Case& c) {
     if (c.output == Output::Read) {
         ASSERT_TRUE(
             child.read_until(c.phase == Phase::Dial ? "-> ATDT5551234;\n" : ".. waiting 60 s"));
+        // The report may run ahead of the line: the dial may still be queued for the modem,
+        // where a fault's hang-up would discard it.
+        ASSERT_TRUE(modem_got(modem, kDialPager));
         return;
     }
     ASSERT_TRUE(modem_got(modem, kDialPager));
