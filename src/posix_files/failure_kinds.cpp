@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <initializer_list>
+#include <optional>
+
+#include "posix_files/path_directory.hpp"
 
 namespace posix_files {
 
@@ -34,11 +37,10 @@ const Kind kKinds[] = {
 // True when the directory part of `path` does not exist (or is no
 // directory); a name without one lies in the current directory.
 bool directory_in_path_missing(const std::string& path, SystemCalls& calls) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return false;
-    const std::string directory(slash == 0 ? std::string("/") : path.substr(0, slash));
+    const std::optional<std::string> directory = directory_part(path);
+    if (!directory) return false;
     struct stat status {};
-    if (calls.stat(directory.c_str(), &status) != 0) return errno == ENOENT || errno == ENOTDIR;
+    if (calls.stat(directory->c_str(), &status) != 0) return errno == ENOENT || errno == ENOTDIR;
     return !S_ISDIR(status.st_mode);
 }
 

@@ -12,6 +12,7 @@
 
 #include "posix/retry.hpp"
 #include "posix_files/failure_kinds.hpp"
+#include "posix_files/path_directory.hpp"
 
 namespace posix_files {
 
@@ -114,9 +115,7 @@ FileError PosixFileSystem::flush(Handle file) {
 }
 
 FileError PosixFileSystem::flush_directory_entry(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    const std::string directory =
-        slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    const std::string directory = directory_part(path).value_or(".");
     const int fd = posix::retry_on_interrupt(
         [&] { return calls_.open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0); });
     if (fd < 0) return failed();
