@@ -99,12 +99,6 @@ int ScreenUpdater::region_bottom() const {
     return bottom >= 2 ? bottom : 0;
 }
 
-bool ScreenUpdater::erases_in_colour() const {
-    // Without colours every cell has the terminal's own background, which
-    // is what erasing fills in.
-    return terminal().erases_in_colour || !terminal().colours;
-}
-
 console::Attribute ScreenUpdater::look_of(console::Attribute attribute) const {
     if (terminal().colours) return attribute;
     const bool bright = terminal().bold && console::foreground_of(attribute) >= 8;
@@ -248,7 +242,7 @@ void ScreenUpdater::repaint_from_blank(const console::Screen& next, std::string&
     const int background =
         static_cast<int>(std::max_element(blanks_in.begin(), blanks_in.end()) - blanks_in.begin());
     screen_known_ = true;
-    if (!erases_in_colour()) {
+    if (!terminal().erases_in_drawn_background()) {
         // The clear fills in the terminal's own background, which no cell
         // of the program's has: every cell is drawn after it.
         reset_colours(out);
@@ -275,7 +269,7 @@ void ScreenUpdater::scroll(const console::Screen& next, std::uint64_t count, std
     const int bottom = region_bottom();
     if (bottom == 0 || count >= static_cast<std::uint64_t>(bottom)) return;  // repainted
     const int n = static_cast<int>(count);
-    const bool in_colour = erases_in_colour();
+    const bool in_colour = terminal().erases_in_drawn_background();
     if (in_colour) {
         const console::Cell& filler = next.cell(bottom, visible_columns());
         if (is_blank_glyph(filler.byte)) {
@@ -585,7 +579,7 @@ std::optional<int> ScreenUpdater::erase_blanks(const console::Screen& next, Cell
     // Erasing fills in the terminal's own background where it does not
     // erase in colour, and no cell of the program's has that: there the
     // blanks are written.
-    if (!erases_in_colour()) return std::nullopt;
+    if (!terminal().erases_in_drawn_background()) return std::nullopt;
     const BlankRun run = blank_run(next, row, column);
     const int background = console::background_of(next.cell(row, column).attribute);
     switch (cheapest_blanking(blanking_costs(next, which, row, run))) {

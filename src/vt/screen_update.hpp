@@ -158,8 +158,6 @@ class ScreenUpdater {
     void move_to(console::Position to, std::string& out);
     std::string movement(console::Position to) const;
     std::optional<std::string> rewritten(int row, int from, int to, std::size_t limit) const;
-    // Whether erasing fills in the background of the current colours.
-    bool erases_in_colour() const;
     // How a cell attribute can look on this terminal: itself where it has
     // colours; otherwise the terminal's own colours, bold for the bright
     // foregrounds where it has bold, and blinking as asked.

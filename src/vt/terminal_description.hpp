@@ -36,6 +36,11 @@ struct TerminalDescription {
     std::string end_line_drawing = "\x1b(B";
     std::array<char, 128> line_drawing{};
 
+    // Whether an erase leaves cells in the background the program drew
+    // in: with bce, or without colours, where every cell has the
+    // terminal's own background, which is what erasing fills in.
+    bool erases_in_drawn_background() const { return erases_in_colour || !colours; }
+
     // The xterm baseline: what the program assumes where it has no
     // description (a terminal on the output only).
     static TerminalDescription xterm();

@@ -44,7 +44,7 @@ bool gives_back(WayOut way, Taken taken) {
 }
 
 std::string hand_off_background(const TerminalDescription& d) {
-    return d.erases_in_colour || !d.colours ? "" : "\x1b[49m";
+    return d.erases_in_drawn_background() ? "" : "\x1b[49m";
 }
 
 }  // namespace vt
