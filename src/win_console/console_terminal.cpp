@@ -14,6 +14,7 @@
 #include "vt/glyph_set.hpp"
 #include "vt/plain_text.hpp"
 #include "vt/too_small_notice.hpp"
+#include "win32/write_all.hpp"
 #include "win_console/console_control.hpp"
 
 namespace win_console {
@@ -60,16 +61,6 @@ WORD colour_before_cursor(const console::Screen& screen) {
         if (!values::is_blank_glyph(cell.byte)) return static_cast<WORD>(cell.attribute & 0x7F);
     }
     return console::kNormalAttribute;
-}
-
-// A file or pipe takes the bytes in as many writes as it needs.
-void write_all(HANDLE output, std::string_view bytes) {
-    while (!bytes.empty()) {
-        DWORD written = 0;
-        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 16));
-        if (!WriteFile(output, bytes.data(), chunk, &written, nullptr) || written == 0) return;
-        bytes.remove_prefix(written);
-    }
 }
 
 // The screen as text lines, with the platform's line end.
@@ -396,7 +387,7 @@ void ConsoleTerminal::finish(const console::Screen& screen) {
             draw(screen, last_cursor_);
         }
     } else if (output_ != nullptr && output_ != INVALID_HANDLE_VALUE) {
-        write_all(output_, plain_text_lines(screen));
+        win32::write_all(output_, plain_text_lines(screen));
     }
     control::give_back();
     finished_ = true;

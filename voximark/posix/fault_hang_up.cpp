@@ -12,16 +12,16 @@
 #include <cstring>
 #include <string>
 
+#include "voximark/hang_up_holds.hpp"
+
 namespace voximark {
 
 namespace {
 
 constexpr std::array kFaultSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 
-// How long the modem gets to take ATH0 before DTR drops, and how long DTR stays down: the
-// same hold as the line's own close.
-constexpr int kHangUpReplyMs = 1000;
-constexpr int kDtrDownMs = 250;
+constexpr int kHangUpReplyMs = static_cast<int>(kFaultHangUpReply.count());
+constexpr int kDtrDownMs = static_cast<int>(kDtrDropHold.count());
 
 // Written before the flag that publishes it, read only after the flag.
 struct GuardedState {

@@ -13,6 +13,7 @@
 #include <thread>
 #include <utility>
 
+#include "voximark/hang_up_holds.hpp"
 #include "voximark/posix/line_speed.hpp"
 
 namespace voximark {
@@ -22,10 +23,6 @@ namespace {
 std::string error_text(int error_number) {
     return std::strerror(error_number);
 }
-
-// A Hayes modem takes a DTR drop shorter than S25 (0.05 s by default) for a glitch and
-// ignores it; a quarter of a second is safely longer and still a short wait at the end.
-constexpr std::chrono::milliseconds kDtrDropHold{250};
 
 }  // namespace
 

@@ -3,26 +3,17 @@
 
 #include <termios.h>
 
-#include <functional>
 #include <string>
 
 #include "posix/file_descriptor.hpp"
 #include "voximark/device_error.hpp"
+#include "voximark/line_settings.hpp"
 
 namespace voximark {
 
 // Why a device could not be opened, with a hint about the dialout group where the
 // permission was missing.
 std::string open_failure_message(const std::string& device, int error_number);
-
-struct LineSettings {
-    unsigned speed = 9600;
-    bool rtscts = false;
-};
-
-// What closing does while it holds DTR down. By default it waits long enough for the modem
-// to take the drop as a hang-up; a test passes its own to look at the line then.
-using DtrDownHold = std::function<void()>;
 
 // An open serial line, raw 8N1, owned exclusively while it is open. Closing flushes, drops
 // DTR for a moment, which hangs up the modem whatever settings the line had, puts those

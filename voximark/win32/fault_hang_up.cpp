@@ -5,14 +5,14 @@
 #include <atomic>
 #include <csignal>
 
+#include "voximark/hang_up_holds.hpp"
+
 namespace voximark {
 
 namespace {
 
-// How long the modem gets to take ATH0 before DTR drops, and how long DTR stays down: the
-// same hold as the line's own close.
-constexpr DWORD kHangUpReplyMs = 1000;
-constexpr DWORD kDtrDownMs = 250;
+constexpr DWORD kHangUpReplyMs = static_cast<DWORD>(kFaultHangUpReply.count());
+constexpr DWORD kDtrDownMs = static_cast<DWORD>(kDtrDropHold.count());
 
 std::atomic<HANDLE> guarded_line{nullptr};
 

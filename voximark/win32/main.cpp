@@ -13,15 +13,15 @@
 #include "voximark/report_output.hpp"
 #include "voximark/win32/console_stop.hpp"
 #include "voximark/win32/port_access.hpp"
-#include "voximark/win32/report_writer.hpp"
 #include "voximark/win32/system_traits.hpp"
+#include "win32/write_all.hpp"
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const HANDLE standard_output = ::GetStdHandle(STD_OUTPUT_HANDLE);
     voximark::ReportOutput report_output(
         [standard_output](std::string_view text) {
-            return voximark::write_all_to(standard_output, text);
+            return win32::write_all(standard_output, text);
         },
         voximark::stop_requested);
     std::ostream out(&report_output);

@@ -6,18 +6,11 @@
 #include <thread>
 #include <utility>
 
+#include "voximark/hang_up_holds.hpp"
 #include "voximark/line_speeds.hpp"
 #include "voximark/win32/error_text.hpp"
 
 namespace voximark {
-
-namespace {
-
-// A Hayes modem takes a DTR drop shorter than S25 (0.05 s by default) for a glitch and
-// ignores it; a quarter of a second is safely longer and still a short wait at the end.
-constexpr std::chrono::milliseconds kDtrDropHold{250};
-
-}  // namespace
 
 COMMTIMEOUTS immediate_reads(DWORD write_ms) {
     COMMTIMEOUTS timeouts{};

@@ -4,22 +4,13 @@
 
 #include <windows.h>
 
-#include <functional>
 #include <string>
 
 #include "voximark/device_error.hpp"
+#include "voximark/line_settings.hpp"
 #include "voximark/win32/handle.hpp"
 
 namespace voximark {
-
-struct LineSettings {
-    unsigned speed = 9600;
-    bool rtscts = false;
-};
-
-// What closing does while it holds DTR down. By default it waits long enough for the modem
-// to take the drop as a hang-up.
-using DtrDownHold = std::function<void()>;
 
 // An open COM port, 8N1, which Windows gives to this program alone while it is open. Reads
 // return at once with what has arrived, so that every wait is the caller's. Closing purges
