@@ -45,4 +45,17 @@ struct Key {
     friend bool operator==(const Key&, const Key&) = default;
 };
 
+// The keys that stop the program wherever they are typed: Ctrl+C and
+// Ctrl+Break.
+constexpr bool is_stop_key(const Key& key) {
+    return key == Key::of_byte(3) || key.name == KeyName::Break;
+}
+
+// The keys acted on between the program's steps (break, pause, printer
+// echo), which a terminal keeps when it drops what was typed ahead.
+constexpr bool is_interrupt_key(const Key& key) {
+    return key.name == KeyName::Break || key.name == KeyName::Pause ||
+           key.name == KeyName::PrintEcho;
+}
+
 }  // namespace console

@@ -91,17 +91,6 @@ TerminalSize terminal_size() {
     return TerminalSize{};
 }
 
-// Ctrl+C and Ctrl+Break: the keys that stop the program even where its
-// screen cannot be shown.
-bool is_stop_key(const console::Key& key) {
-    return key == console::Key::of_byte(3) || key.name == console::KeyName::Break;
-}
-
-bool is_interrupt_key(const console::Key& key) {
-    return key.name == console::KeyName::Break || key.name == console::KeyName::Pause ||
-           key.name == console::KeyName::PrintEcho;
-}
-
 }  // namespace
 
 TtyTerminal::TtyTerminal(std::shared_ptr<const Capabilities> capabilities)
@@ -275,7 +264,8 @@ console::Key TtyTerminal::read_key() {
         // screen can be seen, but for the stop keys, which stop it there
         // (with Ctrl+Break, as Ctrl+C does in the line editor).
         if (too_small()) {
-            const auto stop = std::find_if(typed_ahead_.begin(), typed_ahead_.end(), is_stop_key);
+            const auto stop =
+                std::find_if(typed_ahead_.begin(), typed_ahead_.end(), console::is_stop_key);
             if (stop != typed_ahead_.end()) {
                 typed_ahead_.erase(typed_ahead_.begin(), stop + 1);
                 return console::Key::named(console::KeyName::Break);
@@ -365,7 +355,8 @@ bool TtyTerminal::take_break_signal() {
 // no typed keys and stay.
 void TtyTerminal::discard_typed_ahead() {
     read_waiting_input();
-    std::erase_if(typed_ahead_, [](const console::Key& key) { return !is_interrupt_key(key); });
+    std::erase_if(typed_ahead_,
+                  [](const console::Key& key) { return !console::is_interrupt_key(key); });
 }
 
 void TtyTerminal::beep() {

@@ -33,15 +33,6 @@ constexpr DWORD kEventsPerRead = 64;
 // console may queue for it as well is not a second one.
 constexpr WORD kCtrlBreakKey = 0x03;
 
-bool is_stop_key(const console::Key& key) {
-    return key == console::Key::of_byte(3) || key.name == console::KeyName::Break;
-}
-
-bool is_interrupt_key(const console::Key& key) {
-    return key.name == console::KeyName::Break || key.name == console::KeyName::Pause ||
-           key.name == console::KeyName::PrintEcho;
-}
-
 std::optional<Window> window_of(HANDLE output) {
     CONSOLE_SCREEN_BUFFER_INFO info{};
     if (!GetConsoleScreenBufferInfo(output, &info)) return std::nullopt;
@@ -189,7 +180,8 @@ console::Key ConsoleTerminal::read_key() {
         // Keys typed while the window is too small wait until the screen
         // can be seen, but for the stop keys, which stop it there.
         if (too_small()) {
-            const auto stop = std::find_if(typed_ahead_.begin(), typed_ahead_.end(), is_stop_key);
+            const auto stop =
+                std::find_if(typed_ahead_.begin(), typed_ahead_.end(), console::is_stop_key);
             if (stop != typed_ahead_.end()) {
                 typed_ahead_.erase(typed_ahead_.begin(), stop + 1);
                 return console::Key::named(console::KeyName::Break);
@@ -297,7 +289,8 @@ void ConsoleTerminal::discard_typed_ahead() {
     } else if (bytes_ && !input_ended_) {
         read_bytes();
     }
-    std::erase_if(typed_ahead_, [](const console::Key& key) { return !is_interrupt_key(key); });
+    std::erase_if(typed_ahead_,
+                  [](const console::Key& key) { return !console::is_interrupt_key(key); });
 }
 
 void ConsoleTerminal::beep() {
